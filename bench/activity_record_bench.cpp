@@ -75,10 +75,8 @@ struct Tables
         static constexpr int32_t kinds[] = {1,  2,  3,  4,  5,  6,  7,  8, 9,
                                             10, 11, 12, 13, 14, 24, 26, 32};
         for (int32_t k = 0; k < 40; ++k) {
-            Layout& l =
-                *layout_list.get(layout_list.add_new(kinds[k % std::size(kinds)], firm->number));
+            Layout& l = *layout_list.get(firm->new_layout(kinds[k % std::size(kinds)]));
             l.add_room_number(1);
-            firm->add_layout(l.number);
         }
         Town& t = test_party_town();
         Customer& c = *t.customers.get(t.customers.add());

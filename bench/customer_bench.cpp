@@ -137,14 +137,13 @@ struct World : HotelBenchTown
                 std::make_unique<PtrArray>(Firm::list_grow_step, 0, PtrArray::kind_of<Package>());
             for (int32_t k = 0; k < layouts_per_hotel; ++k) {
                 const int32_t kind = k % 2 == 0 ? 1 : 2 + k % 7;
-                const int32_t n = layout_list.add_new(kind, f.number);
+                const int32_t n = f.new_layout(kind);
                 Layout& l = *layout_list.get(n);
                 l.width = rnd.range(3, 8);
                 l.height = rnd.range(3, 8);
                 l.price = rnd.range(20, 150);
                 l.total_rating = static_cast<float>(rnd.range(20, 90));
                 l.impression = static_cast<float>(rnd.range(-20, 80));
-                f.add_layout(n);
                 if (kind == 1)
                     l.add_item_number(item_array.add_item(1));
                 for (int32_t r = 0; r < rooms_per_layout; ++r) {

@@ -48,8 +48,7 @@ Hotel& hotel()
         out.floor = floor_list.get(add_test_floor());
         out.floor->firm = out.firm->number;
         out.floor->level = 3;
-        out.layout = layout_list.get(layout_list.add_new(1, out.firm->number));
-        out.firm->add_layout(out.layout->number);
+        out.layout = layout_list.get(out.firm->new_layout(1));
         for (int32_t i = 0; i < rooms; ++i) {
             Room& r = add_test_room(out.floor->number, 0, 0, 3, 3, 1);
             r.layout = out.layout->number;

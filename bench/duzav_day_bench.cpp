@@ -128,12 +128,11 @@ struct DayWorld : HotelBenchTown
     // A layout of the kind with that many rooms in row y of the floor.
     static Layout& layout(Firm& f, Floor& fl, int32_t kind, int32_t rooms, int32_t y)
     {
-        const int32_t n = layout_list.add_new(kind, f.number);
+        const int32_t n = f.new_layout(kind);
         Layout& l = *layout_list.get(n);
         l.width = 6;
         l.height = 6;
         l.price = 40;
-        f.add_layout(n);
         for (int32_t r = 0; r < rooms; ++r) {
             Room& room = add_test_room(fl.number, r * 7, y * 7, r * 7 + 5, y * 7 + 5, kind);
             room.layout = n;

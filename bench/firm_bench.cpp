@@ -63,11 +63,10 @@ struct Town
                 f.add_floor(fl.number);
             }
             for (int32_t k = 0; k < layouts_per_firm; ++k) {
-                const int32_t n = layout_list.add_new(rnd.range(1, 4), f.number);
+                const int32_t n = f.new_layout(rnd.range(1, 4));
                 Layout& l = *layout_list.get(n);
                 l.width = rnd.range(3, 12);
                 l.height = rnd.range(3, 12);
-                f.add_layout(n);
                 for (int32_t r = 0; r < rooms_per_layout; ++r) {
                     const int32_t floor = f.floor_number(rnd.range(1, storeys));
                     const int32_t x = (k % 8) * 8, y = r * 3;

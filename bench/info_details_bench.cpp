@@ -40,8 +40,7 @@ Firm& hotel()
         Floor* floor = floor_list.get(add_test_floor());
         floor->firm = out->number;
         for (int32_t i = 0; i < layouts; ++i) {
-            Layout* l = layout_list.get(layout_list.add_new(i < guest_layouts ? 1 : 3, 1));
-            out->add_layout(l->number);
+            Layout* l = layout_list.get(out->new_layout(i < guest_layouts ? 1 : 3));
             for (int32_t r = 0; r < rooms_each; ++r) {
                 Room& room = add_test_room(floor->number, 0, 0, 3, 3, 1);
                 room.layout = l->number;

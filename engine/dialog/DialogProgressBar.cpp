@@ -33,54 +33,28 @@ void DialogProgress::create(const DialogDesc& desc, uint32_t top_left, uint32_t 
 
 void DialogProgress::reset()
 {
-    bar.reset();
-    DialogObject::reset();
-    value[0] = value[1] = 0.0f;
-    for (float& l : limits)
-        l = 0.0f;
+    reset_range();
 }
 
 void DialogProgress::set_desc(const DialogDesc& desc)
 {
     DialogObject::set_desc(desc);
-    value[0] = float(desc.offset2.x);
-    value[1] = float(desc.offset2.y);
-    limits[0] = float(desc.border2.left);
-    limits[1] = float(desc.border2.top);
-    limits[2] = float(desc.border2.right);
-    limits[3] = float(desc.border2.bottom);
-    dialog_parts::apply_extra_set(bar, desc, 1);
+    read_range(desc);
 }
 
 void DialogProgress::get_desc(DialogDesc& desc) const
 {
     DialogObject::get_desc(desc);
-    desc.offset2 = {int32_t(value[0]), int32_t(value[1])};
-    desc.border2 = {int16_t(limits[0]), int16_t(limits[1]), int16_t(limits[2]), int16_t(limits[3])};
-    dialog_parts::store_extra_set(bar, desc, 1);
-}
-
-void DialogProgress::draw()
-{
-    if (!is_shown())
-        return;
-    DialogObject::draw();
-    bar.draw();
+    write_range(desc);
 }
 
 bool DialogProgress::on_mouse_move(const KeyStateEvent& e)
 {
     const bool r = DialogObject::on_mouse_move(e);
-    if (left_held()) {
-        const int32_t x = dialog_parts::clamp(e.x, rect.x1, rect.x2);
-        const int32_t y = dialog_parts::clamp(e.y, rect.y1, rect.y2);
-        const int32_t px = dialog_parts::clamp(e.prev_x, rect.x1, rect.x2);
-        const int32_t py = dialog_parts::clamp(e.prev_y, rect.y1, rect.y2);
-        const int32_t dx = x - px, dy = y - py;
-        if (dx != 0 || dy != 0) {
-            bar.set_size(bar.size[0] + dx, bar.size[1] - dy);
-            value_from_bar();
-        }
+    int32_t dx, dy;
+    if (drag_step(e, dx, dy) && (dx != 0 || dy != 0)) {
+        bar.set_size(bar.size[0] + dx, bar.size[1] - dy);
+        value_from_bar();
     }
     bar.on_mouse_move(e);
     return r;
@@ -98,57 +72,28 @@ bool DialogProgress::on_mouse_down(const KeyStateEvent& e)
     return r;
 }
 
-bool DialogProgress::on_mouse_up(const KeyStateEvent& e)
-{
-    const bool r = DialogObject::on_mouse_up(e);
-    bar.on_mouse_up(e);
-    return r;
-}
-
 void DialogProgress::relayout()
 {
     DialogObject::relayout();
     update_bar();
 }
 
-void DialogProgress::get_value(float& x, float& y) const
-{
-    x = value[0];
-    y = value[1];
-}
-
-void DialogProgress::get_limits(float& min_x, float& min_y, float& max_x, float& max_y) const
-{
-    min_x = limits[0];
-    min_y = limits[1];
-    max_x = limits[2];
-    max_y = limits[3];
-}
-
 void DialogProgress::set_value(float x, float y)
 {
-    value[0] = x;
-    value[1] = y;
+    store_value(x, y);
     update_bar();
 }
 
 void DialogProgress::set_limits(float min_x, float min_y, float max_x, float max_y)
 {
-    limits[0] = min_x;
-    limits[1] = min_y;
-    limits[2] = max_x;
-    limits[3] = max_y;
+    store_limits(min_x, min_y, max_x, max_y);
     update_bar();
 }
 
 void DialogProgress::set_all(float x, float y, float min_x, float min_y, float max_x, float max_y)
 {
-    value[0] = x;
-    value[1] = y;
-    limits[0] = min_x;
-    limits[1] = min_y;
-    limits[2] = max_x;
-    limits[3] = max_y;
+    store_value(x, y);
+    store_limits(min_x, min_y, max_x, max_y);
     update_bar();
 }
 

@@ -4,16 +4,14 @@
 // own with its own images. An axis with an empty range is always full.
 #pragma once
 
-#include "en2d/DialogObject.h"
+#include "dialog/DialogRanged.h"
 
-class DialogProgress : public DialogObject
+class DialogProgress : public DialogRanged
 {
 public:
     static constexpr int32_t kind_progress = 8;
 
     DialogObject bar;
-    float value[2] = {};
-    float limits[4] = {}; // min x, min y, max x, max y
 
     DialogProgress();
     ~DialogProgress() override;
@@ -22,14 +20,10 @@ public:
     void reset() override;
     void set_desc(const DialogDesc& desc) override;
     void get_desc(DialogDesc& desc) const override;
-    void draw() override;
     bool on_mouse_move(const KeyStateEvent& e) override;
     bool on_mouse_down(const KeyStateEvent& e) override;
-    bool on_mouse_up(const KeyStateEvent& e) override;
     void relayout() override;
 
-    void get_value(float& x, float& y) const;
-    void get_limits(float& min_x, float& min_y, float& max_x, float& max_y) const;
     // Each setter ends with update_bar, which clamps the value.
     void set_value(float x, float y);
     void set_limits(float min_x, float min_y, float max_x, float max_y);
@@ -39,4 +33,8 @@ public:
 
     void update_bar();
     void value_from_bar();
+
+protected:
+    DialogObject& part() override { return bar; }
+    const DialogObject& part() const override { return bar; }
 };

@@ -36,58 +36,33 @@ void DialogSlider::create(const DialogDesc& desc, uint32_t top_left, uint32_t bo
 
 void DialogSlider::reset()
 {
-    thumb_part.reset();
-    DialogObject::reset();
-    value[0] = value[1] = 0.0f;
+    reset_range();
     page[0] = page[1] = 0.0f;
-    for (float& l : limits)
-        l = 0.0f;
 }
 
 void DialogSlider::set_desc(const DialogDesc& desc)
 {
     DialogObject::set_desc(desc);
-    value[0] = float(desc.offset2.x);
-    value[1] = float(desc.offset2.y);
+    read_range(desc);
     page[0] = float(desc.size2.x);
     page[1] = float(desc.size2.y);
-    limits[0] = float(desc.border2.left);
-    limits[1] = float(desc.border2.top);
-    limits[2] = float(desc.border2.right);
-    limits[3] = float(desc.border2.bottom);
-    dialog_parts::apply_extra_set(thumb_part, desc, 1);
 }
 
 void DialogSlider::get_desc(DialogDesc& desc) const
 {
     DialogObject::get_desc(desc);
-    desc.offset2 = {int32_t(value[0]), int32_t(value[1])};
+    write_range(desc);
     desc.size2 = {int32_t(page[0]), int32_t(page[1])};
-    desc.border2 = {int16_t(limits[0]), int16_t(limits[1]), int16_t(limits[2]), int16_t(limits[3])};
-    dialog_parts::store_extra_set(thumb_part, desc, 1);
-}
-
-void DialogSlider::draw()
-{
-    if (!is_shown())
-        return;
-    DialogObject::draw();
-    thumb_part.draw();
 }
 
 bool DialogSlider::on_mouse_move(const KeyStateEvent& e)
 {
     const bool r = DialogObject::on_mouse_move(e);
-    if (left_held()) {
-        const int32_t x = dialog_parts::clamp(e.x, rect.x1, rect.x2);
-        const int32_t y = dialog_parts::clamp(e.y, rect.y1, rect.y2);
-        const int32_t px = dialog_parts::clamp(e.prev_x, rect.x1, rect.x2);
-        const int32_t py = dialog_parts::clamp(e.prev_y, rect.y1, rect.y2);
-        if (x != px || y != py) {
-            thumb_part.offset[0] += x - px;
-            thumb_part.offset[1] += y - py;
-            value_from_thumb();
-        }
+    int32_t dx, dy;
+    if (drag_step(e, dx, dy) && (dx != 0 || dy != 0)) {
+        thumb_part.offset[0] += dx;
+        thumb_part.offset[1] += dy;
+        value_from_thumb();
     }
     thumb_part.on_mouse_move(e);
     return r;
@@ -106,23 +81,10 @@ bool DialogSlider::on_mouse_down(const KeyStateEvent& e)
     return r;
 }
 
-bool DialogSlider::on_mouse_up(const KeyStateEvent& e)
-{
-    const bool r = DialogObject::on_mouse_up(e);
-    thumb_part.on_mouse_up(e);
-    return r;
-}
-
 void DialogSlider::relayout()
 {
     DialogObject::relayout();
     layout_thumb();
-}
-
-void DialogSlider::get_value(float& x, float& y) const
-{
-    x = value[0];
-    y = value[1];
 }
 
 void DialogSlider::get_page(float& x, float& y) const
@@ -131,18 +93,9 @@ void DialogSlider::get_page(float& x, float& y) const
     y = page[1];
 }
 
-void DialogSlider::get_limits(float& min_x, float& min_y, float& max_x, float& max_y) const
-{
-    min_x = limits[0];
-    min_y = limits[1];
-    max_x = limits[2];
-    max_y = limits[3];
-}
-
 void DialogSlider::set_value(float x, float y)
 {
-    value[0] = x;
-    value[1] = y;
+    store_value(x, y);
     layout_thumb();
 }
 
@@ -155,24 +108,17 @@ void DialogSlider::set_page(float x, float y)
 
 void DialogSlider::set_limits(float min_x, float min_y, float max_x, float max_y)
 {
-    limits[0] = min_x;
-    limits[1] = min_y;
-    limits[2] = max_x;
-    limits[3] = max_y;
+    store_limits(min_x, min_y, max_x, max_y);
     layout_thumb();
 }
 
 void DialogSlider::set_all(float vx, float vy, float px, float py, float min_x, float min_y,
                            float max_x, float max_y)
 {
-    value[0] = vx;
-    value[1] = vy;
+    store_value(vx, vy);
     page[0] = px;
     page[1] = py;
-    limits[0] = min_x;
-    limits[1] = min_y;
-    limits[2] = max_x;
-    limits[3] = max_y;
+    store_limits(min_x, min_y, max_x, max_y);
     layout_thumb();
 }
 

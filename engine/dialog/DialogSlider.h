@@ -4,17 +4,15 @@
 // axis with an empty range keeps a full-length thumb and its value at min.
 #pragma once
 
-#include "en2d/DialogObject.h"
+#include "dialog/DialogRanged.h"
 
-class DialogSlider : public DialogObject
+class DialogSlider : public DialogRanged
 {
 public:
     static constexpr int32_t kind_slider = 7;
 
     DialogObject thumb_part;
-    float value[2] = {};
     float page[2] = {};
-    float limits[4] = {}; // min x, min y, max x, max y
 
     DialogSlider();
     ~DialogSlider() override;
@@ -23,15 +21,11 @@ public:
     void reset() override;
     void set_desc(const DialogDesc& desc) override;
     void get_desc(DialogDesc& desc) const override;
-    void draw() override;
     bool on_mouse_move(const KeyStateEvent& e) override;
     bool on_mouse_down(const KeyStateEvent& e) override;
-    bool on_mouse_up(const KeyStateEvent& e) override;
     void relayout() override;
 
-    void get_value(float& x, float& y) const;
     void get_page(float& x, float& y) const;
-    void get_limits(float& min_x, float& min_y, float& max_x, float& max_y) const;
     // Each setter stores what it is given and lays the thumb out, which
     // clamps the numbers.
     void set_value(float x, float y);
@@ -44,6 +38,10 @@ public:
 
     void layout_thumb();
     void value_from_thumb();
+
+protected:
+    DialogObject& part() override { return thumb_part; }
+    const DialogObject& part() const override { return thumb_part; }
 
 private:
     // Limits and page corrected, and the thumb's size.

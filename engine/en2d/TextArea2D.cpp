@@ -1,15 +1,11 @@
 #include "en2d/TextArea2D.h"
 
 #include "en/Input.h"
-#include "en/KeyToChar.h"
 #include "en2d/Font2D.h"
 #include "en2d/SWordTable.h"
 #include "en2d/TextBox2D_local.h"
 #include "en2d/View2D.h"
-#include "en3d/Color.h"
 #include "ilib/Mem.h"
-#include "ilib/Misc.h"
-#include "window/Clipboard.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,24 +17,6 @@
 using namespace text_edit2d;
 
 uint32_t TextArea2D::blink_start = 0;
-
-namespace {
-
-constexpr int key_options = 0xE200;
-
-Color record_of(uint32_t colour)
-{
-    Color c;
-    color_set_raw(c, colour);
-    return c;
-}
-
-int32_t rnd(double v)
-{
-    return Misc::round(v);
-}
-
-} // namespace
 
 TextArea2D::TextArea2D()
 {
@@ -92,12 +70,7 @@ void TextArea2D::release()
     if (text)
         MEM_DEL(text);
     text = nullptr;
-    // Unlinked, so that no later key reaches a freed area.
-    if (receiver.chain)
-        receiver.chain->remove(&receiver);
-    if (key_focus_chain.focused() == &receiver)
-        key_focus_chain.set_focus(nullptr);
-    receiver.clear();
+    leave_focus_ring();
     in_focus_ring = 0;
     focused = selecting = 0;
 }
@@ -200,48 +173,13 @@ void TextArea2D::select_all()
 {
     if (!text)
         return;
-    caret_index = int16_t(char_count(text));
-    caret_offset = int16_t(byte_count(text));
-    anchor_index = anchor_offset = 0;
+    TextEdit2D::select_all();
     caret_line = break_count;
-}
-
-void TextArea2D::set_focusable(uint8_t on)
-{
-    if ((on != 0) == (in_focus_ring != 0))
-        return;
-    in_focus_ring = on ? 1 : 0;
-    if (on)
-        key_focus_chain.add(&receiver);
-    else
-        key_focus_chain.remove(&receiver);
-}
-
-void TextArea2D::take_focus()
-{
-    key_focus_chain.set_focus(&receiver);
-}
-
-void TextArea2D::drop_focus()
-{
-    if (key_focus_chain.focused() == &receiver)
-        key_focus_chain.set_focus(nullptr);
 }
 
 void TextArea2D::move(int16_t x, int16_t y, int16_t x1, int16_t y1, uint8_t relative)
 {
-    const int16_t w = int16_t(rect.x1 - rect.x0), h = int16_t(rect.y1 - rect.y0);
-    if (relative) {
-        rect.x0 = int16_t(rect.x0 + x);
-        rect.y0 = int16_t(rect.y0 + y);
-        rect.x1 = x1 == -1 ? int16_t(rect.x0 + w) : int16_t(rect.x1 + x1);
-        rect.y1 = y1 == -1 ? int16_t(rect.y0 + h) : int16_t(rect.y1 + y1);
-    } else {
-        rect.x0 = x;
-        rect.y0 = y;
-        rect.x1 = x1 == -1 ? int16_t(x + w) : x1;
-        rect.y1 = y1 == -1 ? int16_t(y + h) : y1;
-    }
+    TextEdit2D::move(x, y, x1, y1, relative);
     const int32_t cell = font ? font->cell_height : 0;
     visible_lines = cell + 2 > 0 ? int16_t((rect.y1 - rect.y0 + 1) / (cell + 2)) : 0;
 }
@@ -250,11 +188,7 @@ void TextArea2D::sync()
 {
     if (!text)
         return;
-    const int32_t n = char_count(text);
-    caret_index = int16_t(std::clamp<int32_t>(caret_index, 0, n));
-    anchor_index = int16_t(std::clamp<int32_t>(anchor_index, 0, n));
-    caret_offset = int16_t(offset_of(text, caret_index));
-    anchor_offset = int16_t(offset_of(text, anchor_index));
+    TextEdit2D::sync();
     caret_line = int16_t(std::clamp<int32_t>(caret_line, 0, break_count));
 }
 
@@ -286,7 +220,7 @@ void TextArea2D::screen_rect(int16_t& x0, int16_t& y0, int16_t& x1, int16_t& y1,
 
 int32_t TextArea2D::pitch(float sy) const
 {
-    return rnd(double((font ? font->cell_height : 0) + 2) * sy);
+    return scaled_cell(2, sy);
 }
 
 int32_t TextArea2D::line_top(int32_t k) const
@@ -337,6 +271,13 @@ int32_t TextArea2D::x_of(int32_t index, int32_t line) const
     }
 }
 
+void TextArea2D::place_caret(int32_t x, int32_t y, bool move_anchor)
+{
+    caret_at(x, y);
+    if (move_anchor)
+        put_caret(caret_index, true);
+}
+
 void TextArea2D::caret_at(int32_t x, int32_t y)
 {
     if (!text)
@@ -360,16 +301,6 @@ void TextArea2D::caret_at(int32_t x, int32_t y)
     caret_offset = int16_t(offset_of(text, caret));
 }
 
-void TextArea2D::put_caret(int32_t index, bool move_anchor)
-{
-    caret_index = int16_t(index);
-    caret_offset = int16_t(offset_of(text, index));
-    if (move_anchor) {
-        anchor_index = caret_index;
-        anchor_offset = caret_offset;
-    }
-}
-
 bool TextArea2D::replace_selection(const char* bytes, int32_t n, int32_t n_chars)
 {
     const int32_t from = std::min(caret_offset, anchor_offset);
@@ -387,50 +318,9 @@ bool TextArea2D::replace_selection(const char* bytes, int32_t n, int32_t n_chars
     return true;
 }
 
-void TextArea2D::remove_selection_or(int direction)
-{
-    const int32_t from = std::min(caret_offset, anchor_offset);
-    const int32_t to = std::max(caret_offset, anchor_offset);
-    if (to > from) {
-        const int32_t at = std::min(caret_index, anchor_index);
-        replace(text, from, to, nullptr, 0);
-        put_caret(at, true);
-    } else if (direction < 0) {
-        if (caret_offset <= 0)
-            return;
-        const int32_t at = caret_index - 1;
-        replace(text, offset_of(text, at), caret_offset, nullptr, 0);
-        put_caret(at, true);
-    } else if (direction > 0) {
-        if (!char_at(text, caret_offset))
-            return;
-        replace(text, caret_offset, offset_of(text, caret_index + 1), nullptr, 0);
-        put_caret(caret_index, true);
-    }
-}
-
 void TextArea2D::key_down(intptr_t key_data)
 {
-    int scan = int((key_data >> 16) & 0xFF);
-    if (key_data & (intptr_t(1) << 24)) {
-        switch (scan) {
-        case 0x47:
-        case 0x48:
-        case 0x49:
-        case 0x4B:
-        case 0x4D:
-        case 0x4F:
-        case 0x50:
-        case 0x51:
-        case 0x52:
-        case 0x53:
-            scan |= 0x80;
-            break;
-        default:
-            break;
-        }
-    }
-    const int32_t code = key_to_char(scan, input.modifiers, 0, key_options);
+    const int32_t code = key_code(key_data);
     const bool follow = (input.modifiers & 0x3) == 0;
     int16_t x0, y0, x1, y1;
     float sx, sy;
@@ -545,103 +435,15 @@ void TextArea2D::paste(const char* pasted)
         caret_line = int16_t(line_of(anchor_index));
 }
 
-void TextArea2D::copy() const
-{
-    if (no_copy || !text)
-        return;
-    const int32_t from = std::min(caret_offset, anchor_offset);
-    const int32_t to = std::max(caret_offset, anchor_offset);
-    if (to > from)
-        plat::clipboard_set_text(std::string(text + from, size_t(to - from)).c_str());
-}
-
 void TextArea2D::on_message(void* user, int32_t msg, intptr_t first, intptr_t second)
 {
-    auto* area = static_cast<TextArea2D*>(user);
-    if (!area)
-        return;
-    switch (msg) {
-    case kf_focus_gained:
-        area->focused = 1;
-        return;
-    case kf_focus_lost:
-        area->focused = 0;
-        return;
-    default:
-        break;
-    }
-    if (!area->text)
-        return;
-    area->sync();
-    switch (msg) {
-    case kf_key_down:
-        if (first != 229)
-            area->key_down(second);
-        break;
-    case kf_char:
-        area->typed(uint32_t(first));
-        break;
-    case kf_paste:
-        area->paste(reinterpret_cast<const char*>(first));
-        break;
-    case kf_copy:
-        area->copy();
-        break;
-    case kf_delete:
-        if (!area->no_copy) {
-            area->remove_selection_or(0);
-            area->relayout();
-            area->caret_line = int16_t(area->line_of(area->caret_index));
-        }
-        break;
-    default:
-        break;
-    }
+    dispatch(static_cast<TextArea2D*>(user), msg, first, second);
 }
 
-int TextArea2D::process(uint8_t)
+void TextArea2D::after_cut()
 {
-    if (!enabled || !shown || !text)
-        return 0;
-    sync();
-    int result = 0;
-    if (focused && pending_key) {
-        result = pending_key;
-        pending_key = 0;
-    } else {
-        int16_t x0, y0, x1, y1;
-        float sx, sy;
-        screen_rect(x0, y0, x1, y1, sx, sy);
-        const int clicks = input.click_count_in_rect(x0, y0, x1, y1, 0);
-        const int32_t px = input.buttons[0].press_x, py = input.buttons[0].press_y;
-        if (!focused) {
-            if (clicks > 0) {
-                take_focus();
-                caret_at(px, py);
-                put_caret(caret_index, true);
-                selecting = 0;
-                result = 1;
-            }
-        } else if (!selecting) {
-            if (clicks == 1) {
-                caret_at(px, py);
-                put_caret(caret_index, true);
-                selecting = 1;
-                result = 1;
-            } else if (clicks >= 2) {
-                select_all();
-                result = 1;
-            }
-        } else {
-            if (!input.button_down(0))
-                selecting = 0;
-            caret_at(input.x, input.y);
-            result = 1;
-        }
-    }
-    if (result)
-        blink_start = Misc::get_ticks() - 200;
-    return result;
+    relayout();
+    caret_line = int16_t(line_of(caret_index));
 }
 
 void TextArea2D::draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t pass)
@@ -654,7 +456,7 @@ void TextArea2D::draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t 
     float sx, sy;
     screen_rect(x0, y0, x1, y1, sx, sy);
     const int32_t p = pitch(sy);
-    const int32_t h = rnd(double(font->cell_height) * sy);
+    const int32_t h = scaled_cell(0, sy);
     sync();
     if (draw_text && (pass & 4)) {
         int32_t y = line_top(0);
@@ -664,38 +466,14 @@ void TextArea2D::draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t 
             const int32_t from = k == 0 ? 0 : line_start_offsets[k - 1];
             const int32_t to = k < break_count ? line_start_offsets[k] : end;
             line.assign(text + from, size_t(to - from));
-            switch (align & 0x0F) {
-            case 1:
-                font->draw_text(x0, int16_t(y), layer, line.c_str(), colour, x1, 0, draw_options[0],
-                                draw_options[1], draw_options[2], sx, sy, &sword_table);
-                break;
-            case 2:
-                font->draw_centered(x0, int16_t(y), x1, int16_t(y + p - 1), layer, line.c_str(),
-                                    colour, 0, draw_options[0], draw_options[1], draw_options[2],
-                                    sx, sy, 0, &sword_table);
-                break;
-            case 3:
-                font->draw_right_aligned(x1, int16_t(y), layer, line.c_str(), colour, 0,
-                                         draw_options[0], draw_options[1], draw_options[2], sx, sy,
-                                         &sword_table);
-                break;
-            default:
-                break;
-            }
+            draw_line_text(layer, line.c_str(), colour, align & 0x0F, x0, int16_t(y), x1,
+                           int16_t(y + p - 1), sx, sy);
         }
     }
     if (!(pass & 2) || !focused)
         return;
-    const uint32_t now = Misc::get_ticks();
-    const int32_t d = int32_t(now - blink_start);
-    if (d >= 400 || d <= 0)
-        blink_start = now;
-    const Color cc = record_of(caret_colour);
     const int32_t top = line_top(caret_line);
-    const int32_t x = x_of(caret_index, caret_line);
-    if (d >= 200 && draw_caret && x >= x0 && x <= x1)
-        view2d.draw_line(int16_t(x), int16_t(top + 2), int16_t(x), int16_t(top + h + 1), layer, cc,
-                         cc);
+    draw_caret_line(layer, draw_caret, x_of(caret_index, caret_line), top, h, x0, x1);
     if (caret_index == anchor_index)
         return;
     const bool caret_low = caret_index < anchor_index;
@@ -709,12 +487,12 @@ void TextArea2D::draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t 
         const int32_t xe = x_of(next, k);
         const int32_t y = line_top(k) + h + 1;
         if (cur < xe)
-            view2d.draw_line(int16_t(cur), int16_t(y), int16_t(xe), int16_t(y), layer, cc, cc);
+            draw_underline(layer, cur, xe, y);
         cur = x_of(next, k + 1);
     }
     const int32_t xh = x_of(hi, hi_line);
     if (xh != x0) {
         const int32_t y = line_top(hi_line) + h + 1;
-        view2d.draw_line(int16_t(cur), int16_t(y), int16_t(xh), int16_t(y), layer, cc, cc);
+        draw_underline(layer, cur, xh, y);
     }
 }

@@ -5,49 +5,28 @@
 // the one-line text box, with line moves added.
 #pragma once
 
-#include "en/KeyFocusChain.h"
-#include "en2d/Widget2D.h"
+#include "en2d/TextEdit2D.h"
 
 #include <cstdint>
 
-class Font2D;
-
-class TextArea2D : public Widget2D
+class TextArea2D : public TextEdit2D
 {
 public:
-    static constexpr int32_t max_limit = 32767; // offsets are 16-bit
-    static constexpr int32_t max_breaks = 127;  // break_count is a signed byte
+    static constexpr int32_t max_breaks = 127; // break_count is a signed byte
 
-    char* text = nullptr; // owned, limit + 1 bytes
-    Font2D* font = nullptr;
-    uint32_t colour = 0;
-    int16_t draw_options[3] = {};
-    uint32_t caret_colour = 0;
-    uint8_t align =
-        0; // low nibble 1 left, 2 centred, 3 right; high 0x10 top, 0x20 middle, 0x30 bottom
-    uint8_t focused = 0;
-    uint8_t selecting = 0;
-    uint8_t no_copy = 0;
-    int32_t limit = 0;
-    int16_t caret_offset = 0, anchor_offset = 0;
-    int16_t caret_index = 0, anchor_index = 0;
+    // text is owned, limit + 1 bytes; align's low nibble 1 left, 2 centred,
+    // 3 right, high 0x10 top, 0x20 middle, 0x30 bottom.
     int16_t* line_start_offsets = nullptr; // owned; null with one line
     int16_t* line_start_indices = nullptr; // owned; null with one line
     int8_t break_count = 0;
     int16_t visible_lines = 0;
-    uint8_t in_focus_ring = 0;
-    uint8_t clear_on_escape = 0;
     int16_t caret_line = 0;
-    KeyFocusReceiver receiver;
-    int32_t pending_key = 0;
 
     // The caret blink clock of every text area.
     static uint32_t blink_start;
 
     TextArea2D();
     ~TextArea2D() override;
-    TextArea2D(const TextArea2D&) = delete;
-    TextArea2D& operator=(const TextArea2D&) = delete;
 
     void create(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* initial,
                 int32_t text_limit, Font2D* text_font, uint32_t text_colour, int16_t opt1,
@@ -56,13 +35,8 @@ public:
     // Keeps only the lines that fit.
     void set_text(const char* s);
     void clear();
-    void select_all();
-    void set_focusable(uint8_t on);
-    void take_focus();
-    void drop_focus();
-    void set_clear_on_escape(uint8_t on) { clear_on_escape = on; }
+    void select_all() override;
     void move(int16_t x, int16_t y, int16_t x1, int16_t y1, uint8_t relative);
-    int process(uint8_t unused = 0);
     void draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t pass);
 
     static void on_message(void* user, int32_t msg, intptr_t first, intptr_t second);
@@ -70,7 +44,7 @@ public:
     // Lays the text out again; false when it would need more than
     // max_breaks line starts (the layout then keeps the first max_breaks).
     bool relayout();
-    void sync();
+    void sync() override;
     // Start index of line k (0 for the first).
     int32_t line_start(int32_t k) const;
     // The line of a character index (a wrap position belongs to the next).
@@ -82,16 +56,16 @@ public:
 
 private:
     void free_lines();
-    void key_down(intptr_t key_data);
-    void typed(uint32_t c);
-    void paste(const char* pasted);
-    void copy() const;
+    uint32_t& blink_clock() const override { return blink_start; }
+    void screen_rect(int16_t& x0, int16_t& y0, int16_t& x1, int16_t& y1, float& sx,
+                     float& sy) const override;
+    void place_caret(int32_t x, int32_t y, bool move_anchor) override;
+    void key_down(intptr_t key_data) override;
+    void typed(uint32_t c) override;
+    void paste(const char* pasted) override;
+    void after_cut() override;
     // Replaces the selection; false (nothing changed) when the text would
     // break into too many lines.
     bool replace_selection(const char* bytes, int32_t n, int32_t n_chars);
-    void remove_selection_or(int direction);
-    void put_caret(int32_t index, bool move_anchor);
-    void screen_rect(int16_t& x0, int16_t& y0, int16_t& x1, int16_t& y1, float& sx,
-                     float& sy) const;
     int32_t pitch(float sy) const;
 };

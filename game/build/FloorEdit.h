@@ -152,4 +152,8 @@ private:
     void lift_item_set(const Item& item, ItemSet& set, Floor& fl);
     // The common right-click exit: mode 0 and 1.
     int32_t right_click_exit();
+    // The start of a placing cursor's click: the move pointer while one is
+    // moved; a right click, or the moved one placed, ends the mode. -1 when
+    // the click goes on to the next placement.
+    int32_t placing_click(CObject* c, bool moving);
 };

@@ -85,10 +85,8 @@ const char* room_name(int32_t kind, bool in_sentence)
 
 } // namespace
 
-int32_t FloorEdit::click_place_item()
+int32_t FloorEdit::placing_click(CObject* c, bool moving)
 {
-    auto* c = dynamic_cast<CObjectItem*>(cursor);
-    const bool moving = c && item_array.get(c->moved);
     if (moving)
         mousecr.set_shape(shape_move);
     if (right_click() && cursor) {
@@ -107,6 +105,15 @@ int32_t FloorEdit::click_place_item()
         set_flag(1);
         return 1;
     }
+    return -1;
+}
+
+int32_t FloorEdit::click_place_item()
+{
+    auto* c = dynamic_cast<CObjectItem*>(cursor);
+    const bool moving = c && item_array.get(c->moved);
+    if (const int32_t done = placing_click(c, moving); done >= 0)
+        return done;
     const Layout* selected = layout_list.get(selected_layout);
     const int32_t next = c->next_def_on_key(selected ? selected->kind : 0);
     if (!next)
@@ -125,24 +132,8 @@ int32_t FloorEdit::click_place_item_set()
 {
     auto* c = dynamic_cast<CObjectItemSet*>(cursor);
     const bool moving = c && item_set_array.get(c->moved_set);
-    if (moving)
-        mousecr.set_shape(shape_move);
-    if (right_click() && cursor) {
-        set_mode(mode_select);
-        if (moving)
-            set_flag(1);
-        return 1;
-    }
-    if (!c)
-        return 0;
-    const int32_t placed = c->refresh();
-    if (moving) {
-        if (!placed)
-            return 0;
-        set_mode(mode_select);
-        set_flag(1);
-        return 1;
-    }
+    if (const int32_t done = placing_click(c, moving); done >= 0)
+        return done;
     const Layout* selected = layout_list.get(selected_layout);
     const int32_t next = c->next_set_on_key(selected ? selected->kind : 0);
     const ItemSetRow* row = item_set_res.row(next);

@@ -61,16 +61,73 @@ void store_flag(InteractionRef* record, uint8_t flag)
         static_cast<uint8_t>((record->item_states[0] & 0xF0) | (flag != 0 ? 1 : 0));
 }
 
-// A served definition and its flag, as the two counters that serve keep them.
-void save_served(uint8_t (&block)[3], uint8_t flag, uint16_t def)
+// What the two counters that serve (classes 93 and 80) share: the served
+// definition and its flag, put down on a script's command, shown in the
+// pick mask and saved in a block of three bytes after the grid item's.
+constexpr int32_t served_block_size = 3;
+
+void store_served_mask(Item& it, InteractionRef* record, uint8_t flag)
 {
-    block[0] = flag;
+    if (!record) {
+        return;
+    }
+    store_flag(record, flag);
+    it.Item::store_pick_mask(record);
+}
+
+// Data byte 0 not 0 puts the served definition into pickable slot 1.
+void serve_on_command(Item& it, uint8_t& flag, uint16_t def, const uint8_t* data)
+{
+    if (def == 0 || !data) {
+        return;
+    }
+    if (data[0] != 0) {
+        it.itempick_set(1, def);
+        flag = 1;
+    } else {
+        flag = 0;
+    }
+}
+
+int save_served(ItemGridBase& it, File& file, uint8_t flag, uint16_t def)
+{
+    if (!it.ItemGridBase::save(file)) {
+        return 0;
+    }
+    uint8_t block[served_block_size] = {flag};
     std::memcpy(block + 1, &def, 2);
+    return file.write(block, served_block_size) ? 1 : 0;
+}
+
+int load_served(ItemGridBase& it, File& file, uint8_t& flag, uint16_t& def)
+{
+    if (!it.ItemGridBase::load(file)) {
+        return 0;
+    }
+    uint8_t block[served_block_size] = {};
+    if (!file.read(block, served_block_size)) {
+        return 0;
+    }
+    flag = block[0];
+    std::memcpy(&def, block + 1, 2);
+    return 1;
 }
 
 } // namespace
 
-// ---- class 6
+// ---- staffed grid items without fields of their own
+
+int ItemStaffedGrid::save(File& file)
+{
+    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
+}
+
+int ItemStaffedGrid::load(File& file)
+{
+    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
+}
+
+// ---- class 6 (and class 15 of type 229)
 
 void ItemClass6::add_staff()
 {
@@ -88,16 +145,6 @@ void ItemClass6::on_use_anim(int32_t n, int32_t row, int32_t mode)
         u.set_state(row, 0, mode);
         return true;
     });
-}
-
-int ItemClass6::save(File& file)
-{
-    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
-}
-
-int ItemClass6::load(File& file)
-{
-    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
 }
 
 // ---- class 10
@@ -126,16 +173,6 @@ void ItemClass10::on_use_anim(int32_t n, int32_t row, int32_t mode)
     });
 }
 
-int ItemClass10::save(File& file)
-{
-    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
-}
-
-int ItemClass10::load(File& file)
-{
-    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
-}
-
 // ---- class 93
 
 void ItemClass93::refresh_children()
@@ -153,48 +190,22 @@ void ItemClass93::add_staff()
 
 void ItemClass93::store_pick_mask(InteractionRef* record)
 {
-    if (!record) {
-        return;
-    }
-    store_flag(record, serving);
-    Item::store_pick_mask(record);
+    store_served_mask(*this, record, serving);
 }
 
 void ItemClass93::script_command(uint8_t, const uint8_t* data)
 {
-    if (served_item == 0 || !data) {
-        return;
-    }
-    if (data[0] != 0) {
-        itempick_set(1, served_item);
-        serving = 1;
-    } else {
-        serving = 0;
-    }
+    serve_on_command(*this, serving, served_item, data);
 }
 
 int ItemClass93::save(File& file)
 {
-    if (!ItemGridBase::save(file)) {
-        return 0;
-    }
-    uint8_t block[block_size] = {};
-    save_served(block, serving, served_item);
-    return file.write(block, block_size) ? 1 : 0;
+    return save_served(*this, file, serving, served_item);
 }
 
 int ItemClass93::load(File& file)
 {
-    if (!ItemGridBase::load(file)) {
-        return 0;
-    }
-    uint8_t block[block_size] = {};
-    if (!file.read(block, block_size)) {
-        return 0;
-    }
-    serving = block[0];
-    std::memcpy(&served_item, block + 1, 2);
-    return 1;
+    return load_served(*this, file, serving, served_item);
 }
 
 // ---- front desk
@@ -323,16 +334,6 @@ void ItemClass30::on_use_anim(int32_t n, int32_t row, int32_t mode)
     });
 }
 
-int ItemClass30::save(File& file)
-{
-    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
-}
-
-int ItemClass30::load(File& file)
-{
-    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
-}
-
 // ---- class 39
 
 int32_t ItemClass39::staff_class_for(int32_t room_kind)
@@ -375,16 +376,6 @@ void ItemClass39::on_use_anim(int32_t n, int32_t row, int32_t mode)
     });
 }
 
-int ItemClass39::save(File& file)
-{
-    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
-}
-
-int ItemClass39::load(File& file)
-{
-    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
-}
-
 // ---- class 80
 
 void ItemClass80::refresh_children()
@@ -402,78 +393,22 @@ void ItemClass80::add_staff()
 
 void ItemClass80::store_pick_mask(InteractionRef* record)
 {
-    if (!record) {
-        return;
-    }
-    store_flag(record, served_flag);
-    Item::store_pick_mask(record);
+    store_served_mask(*this, record, served_flag);
 }
 
 void ItemClass80::script_command(uint8_t, const uint8_t* data)
 {
-    if (served_def == 0 || !data) {
-        return;
-    }
-    if (data[0] != 0) {
-        itempick_set(1, served_def);
-        served_flag = 1;
-    } else {
-        served_flag = 0;
-    }
+    serve_on_command(*this, served_flag, served_def, data);
 }
 
 int ItemClass80::save(File& file)
 {
-    if (!ItemGridBase::save(file)) {
-        return 0;
-    }
-    uint8_t block[block_size] = {};
-    save_served(block, served_flag, served_def);
-    return file.write(block, block_size) ? 1 : 0;
+    return save_served(*this, file, served_flag, served_def);
 }
 
 int ItemClass80::load(File& file)
 {
-    if (!ItemGridBase::load(file)) {
-        return 0;
-    }
-    uint8_t block[block_size] = {};
-    if (!file.read(block, block_size)) {
-        return 0;
-    }
-    served_flag = block[0];
-    std::memcpy(&served_def, block + 1, 2);
-    return 1;
-}
-
-// ---- class 15, type 229
-
-void ItemClass15b::add_staff()
-{
-    if (Unit* u = unit_by_number(hire_at_free_place(*this, staff_type, staff_class))) {
-        u->set_work_item(number);
-    }
-}
-
-void ItemClass15b::on_use_anim(int32_t n, int32_t row, int32_t flags)
-{
-    if (n != 1) {
-        return;
-    }
-    for_staff_at(*this, 2, [&](Unit& u) {
-        u.set_state(row, 0, flags);
-        return true;
-    });
-}
-
-int ItemClass15b::save(File& file)
-{
-    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
-}
-
-int ItemClass15b::load(File& file)
-{
-    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
+    return load_served(*this, file, served_flag, served_def);
 }
 
 // ---- class 54
@@ -482,14 +417,4 @@ void ItemClass54::add_staff()
 {
     hire_at_free_place(*this, staff_type, staff_class);
     link_staff_of_class(*this, staff_class);
-}
-
-int ItemClass54::save(File& file)
-{
-    return ItemGridBase::save(file) && save_empty_block(file) ? 1 : 0;
-}
-
-int ItemClass54::load(File& file)
-{
-    return ItemGridBase::load(file) && load_empty_block(file) ? 1 : 0;
 }

@@ -7,9 +7,18 @@
 
 #include <cstdint>
 
+// A staffed grid item with no fields of its own: it saves and loads the
+// empty block.
+class ItemStaffedGrid : public ItemGridBase
+{
+public:
+    int save(File& file) override;
+    int load(File& file) override;
+};
+
 // A stand whose server (unit class 17, at the first place of interaction
 // type 19) mirrors the guest at position 1 from position 2.
-class ItemClass6 : public ItemGridBase
+class ItemClass6 : public ItemStaffedGrid
 {
 public:
     static constexpr int32_t staff_type = 19;
@@ -18,13 +27,11 @@ public:
     bool type_flag() override { return true; }
     void add_staff() override;
     void on_use_anim(int32_t n, int32_t row, int32_t mode) override;
-    int save(File& file) override;
-    int load(File& file) override;
 };
 
 // A stand staffed by unit class 9 at a place of interaction type 16, or
 // else by unit class 22 at a place of type 22.
-class ItemClass10 : public ItemGridBase
+class ItemClass10 : public ItemStaffedGrid
 {
 public:
     static constexpr int32_t staff_type = 16;
@@ -34,8 +41,6 @@ public:
 
     void add_staff() override;
     void on_use_anim(int32_t n, int32_t row, int32_t mode) override;
-    int save(File& file) override;
-    int load(File& file) override;
 };
 
 // A stand whose staff (unit class 20) put the served item down for a guest
@@ -93,7 +98,7 @@ public:
 
 // A service counter whose staff (unit class 16, at the place of type 13)
 // follow the guests at positions 1 and 2 from position 3.
-class ItemClass30 : public ItemGridBase
+class ItemClass30 : public ItemStaffedGrid
 {
 public:
     static constexpr int32_t staff_type = 13;
@@ -102,21 +107,17 @@ public:
     bool type_flag() override { return true; }
     void add_staff() override;
     void on_use_anim(int32_t n, int32_t row, int32_t mode) override;
-    int save(File& file) override;
-    int load(File& file) override;
 };
 
 // The reception counter of the other firm kinds: its clerk's unit class
 // follows the kind of the room it stands in.
-class ItemClass39 : public ItemGridBase
+class ItemClass39 : public ItemStaffedGrid
 {
 public:
     static constexpr int32_t staff_type = 9;
 
     void add_staff() override;
     void on_use_anim(int32_t n, int32_t row, int32_t mode) override;
-    int save(File& file) override;
-    int load(File& file) override;
 
     // The clerk's unit class for a room kind code; 0 for none.
     static int32_t staff_class_for(int32_t room_kind);
@@ -144,28 +145,17 @@ public:
 };
 
 // Class 15 of type 229: one staff member (unit class 17, place of type 19)
-// who takes the guest's animation and item-use flags at position 2.
-class ItemClass15b : public ItemGridBase
-{
-public:
-    static constexpr int32_t staff_type = 19;
-    static constexpr int32_t staff_class = 17;
-
-    bool type_flag() override { return true; }
-    void add_staff() override;
-    void on_use_anim(int32_t n, int32_t row, int32_t flags) override;
-    int save(File& file) override;
-    int load(File& file) override;
-};
+// who takes the guest's animation and item-use flags at position 2, as the
+// class 6 stand's server does.
+class ItemClass15b : public ItemClass6
+{};
 
 // One staff member of unit class 7 at the place of interaction type 15.
-class ItemClass54 : public ItemGridBase
+class ItemClass54 : public ItemStaffedGrid
 {
 public:
     static constexpr int32_t staff_type = 15;
     static constexpr int32_t staff_class = 7;
 
     void add_staff() override;
-    int save(File& file) override;
-    int load(File& file) override;
 };

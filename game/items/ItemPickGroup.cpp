@@ -13,6 +13,7 @@
 #include "ilib/File.h"
 #include "ilib/Filetxt.h"
 #include "ilib/Misc.h"
+#include "ilib/ValueOr.h"
 
 #include <cstring>
 
@@ -26,32 +27,27 @@ const PickableSlot* PickableGroupRow::slot(int32_t n) const
 
 uint8_t PickableGroupRow::slot_kind(int32_t n) const
 {
-    const PickableSlot* s = slot(n);
-    return s ? s->kind : 0;
+    return value_or_zero(slot(n), [](const PickableSlot& s) { return s.kind; });
 }
 
 int32_t PickableGroupRow::slot_item(int32_t n) const
 {
-    const PickableSlot* s = slot(n);
-    return s ? s->item : 0;
+    return value_or_zero(slot(n), [](const PickableSlot& s) { return s.item; });
 }
 
 float PickableGroupRow::slot_x(int32_t n) const
 {
-    const PickableSlot* s = slot(n);
-    return s ? s->x : 0.0f;
+    return value_or_zero(slot(n), [](const PickableSlot& s) { return s.x; });
 }
 
 float PickableGroupRow::slot_y(int32_t n) const
 {
-    const PickableSlot* s = slot(n);
-    return s ? s->y : 0.0f;
+    return value_or_zero(slot(n), [](const PickableSlot& s) { return s.y; });
 }
 
 float PickableGroupRow::slot_dir(int32_t n) const
 {
-    const PickableSlot* s = slot(n);
-    return s ? s->direction : 0.0f;
+    return value_or_zero(slot(n), [](const PickableSlot& s) { return s.direction; });
 }
 
 void ItemPickGrpRes::before_load()

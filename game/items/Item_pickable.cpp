@@ -14,6 +14,7 @@
 #include "en/GameSys.h"
 #include "en3d/Actor.h"
 #include "ilib/Angle8.h"
+#include "ilib/ValueOr.h"
 
 #include <algorithm>
 #include <vector>
@@ -206,20 +207,17 @@ PickableEntry* Item::itempick_get(int32_t i) const
 
 int32_t Item::itempick_code(int32_t i) const
 {
-    const PickableEntry* e = itempick_get(i);
-    return e ? e->current_def : 0;
+    return value_or_zero(itempick_get(i), [](const PickableEntry& e) { return e.current_def; });
 }
 
 int32_t Item::itempick_default(int32_t i) const
 {
-    const PickableEntry* e = itempick_get(i);
-    return e ? e->default_def : 0;
+    return value_or_zero(itempick_get(i), [](const PickableEntry& e) { return e.default_def; });
 }
 
 int32_t Item::itempick_item_of(int32_t i) const
 {
-    const PickableEntry* e = itempick_get(i);
-    return e ? e->item : 0;
+    return value_or_zero(itempick_get(i), [](const PickableEntry& e) { return e.item; });
 }
 
 bool Item::itempick_present(int32_t i) const

@@ -25,6 +25,7 @@
 #include "tables/FirmDefTables.h"
 #include "tables/TextureRes.h"
 #include "win32/Clock.h"
+#include "win32/Dir.h"
 #include "win32/FileIo.h"
 #include "win32/Path.h"
 
@@ -38,8 +39,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <typeinfo>
 #include <utility>
 
@@ -1333,20 +1332,14 @@ bool LayoutFile::write_file(int32_t kind, int32_t firm, int32_t layout, const ch
     const std::string target = host_path(path);
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
-    if (::mkdir(folder.c_str(), 0777) == 0)
-        plat::forget_folder_listings();
+    plat::create_folder(folder.c_str());
     // Free space of the target's own folder; an old file counts as free.
-    struct statvfs fs
-    {};
-    if (::statvfs(folder.c_str(), &fs) == 0) {
-        uint64_t free_kb = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize / 1024;
-        struct stat old
-        {};
-        if (::stat(target.c_str(), &old) == 0)
-            free_kb += static_cast<uint64_t>(old.st_size) / 1024;
-        if (free_kb_for_tests >= 0)
-            free_kb = static_cast<uint64_t>(free_kb_for_tests) +
-                      (::stat(target.c_str(), &old) == 0 ? old.st_size / 1024 : 0);
+    if (uint64_t free_bytes = 0; plat::disk_free_bytes(folder.c_str(), &free_bytes)) {
+        uint64_t old_bytes = 0;
+        plat::file_size_of(target.c_str(), &old_bytes);
+        const uint64_t free_kb = (free_kb_for_tests >= 0 ? static_cast<uint64_t>(free_kb_for_tests)
+                                                         : free_bytes / 1024) +
+                                 old_bytes / 1024;
         if (free_kb < 1000)
             return false;
     }

@@ -3,13 +3,13 @@
 
 #include "en/UserFolder.h"
 #include "ilib/Dynarr.h"
+#include "ilib/Misc.h"
+#include "win32/Dir.h"
 #include "win32/Path.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
-#include <sys/stat.h>
 
 LayoutLibrary layout_library;
 
@@ -35,9 +35,7 @@ uint64_t file_time_of(uint32_t low, uint32_t high)
 void LayoutLibrary::start(const char* folder_text, const char* extension)
 {
     const std::string f = trimmed_folder(folder_text);
-    const std::string host = plat::resolve_path(std::string(user_folder) + f);
-    if (::mkdir(host.c_str(), 0777) == 0)
-        plat::forget_folder_listings();
+    plat::create_folder((std::string(user_folder) + f).c_str());
     std::snprintf(folder, sizeof folder, "%s", f.c_str());
     pattern = extension ? extension : "";
     scan(folder, pattern.c_str());
@@ -82,7 +80,7 @@ void LayoutLibrary::sort()
             return a->layout_type < b->layout_type;
         if (a->time != b->time)
             return a->time > b->time;
-        return strcasecmp(a->path, b->path) < 0;
+        return Misc::compare_nocase(a->path, b->path) < 0;
     });
 }
 

@@ -366,72 +366,60 @@ void ItemListEx::choose_type(int32_t t)
     refresh_list_one_panel();
 }
 
-void ItemListEx::set_one_item(int32_t v)
+ItemListEx::ListChoice ItemListEx::list_choice(int32_t list)
 {
-    one_item = v;
+    if (list == 1)
+        return {one_item, one_set, one_hover_item, one_hover_set};
+    return {two_item, two_set, two_hover_item, two_hover_set};
+}
+
+void ItemListEx::set_list_item(int32_t list, int32_t v)
+{
+    const ListChoice c = list_choice(list);
+    c.item = v;
     if (v)
-        one_set = 0;
+        c.set = 0;
 }
 
-void ItemListEx::set_one_set(int32_t v)
+void ItemListEx::set_list_set(int32_t list, int32_t v)
 {
-    one_set = v;
+    const ListChoice c = list_choice(list);
+    c.set = v;
     if (v)
-        one_item = 0;
+        c.item = 0;
 }
 
-void ItemListEx::set_two_item(int32_t v)
+namespace {
+
+// A hover change shows in the list's own item menu.
+template <class MenuA, class MenuB> void refresh_list_menu(int32_t list, MenuA* a, MenuB* b)
 {
-    two_item = v;
-    if (v)
-        two_set = 0;
+    if (list == 1 && a)
+        a->refresh();
+    else if (list != 1 && b)
+        b->refresh();
 }
 
-void ItemListEx::set_two_set(int32_t v)
-{
-    two_set = v;
-    if (v)
-        two_item = 0;
-}
+} // namespace
 
-void ItemListEx::set_one_hover_item(int32_t v)
+void ItemListEx::set_list_hover_item(int32_t list, int32_t v)
 {
-    if (v == one_hover_item)
+    const ListChoice c = list_choice(list);
+    if (v == c.hover_item)
         return;
-    one_hover_item = v;
-    one_hover_set = 0;
-    if (menu_a)
-        menu_a->refresh();
+    c.hover_item = v;
+    c.hover_set = 0;
+    refresh_list_menu(list, menu_a.get(), menu_b.get());
 }
 
-void ItemListEx::set_one_hover_set(int32_t v)
+void ItemListEx::set_list_hover_set(int32_t list, int32_t v)
 {
-    if (v == one_hover_set)
+    const ListChoice c = list_choice(list);
+    if (v == c.hover_set)
         return;
-    one_hover_set = v;
-    one_hover_item = 0;
-    if (menu_a)
-        menu_a->refresh();
-}
-
-void ItemListEx::set_two_hover_item(int32_t v)
-{
-    if (v == two_hover_item)
-        return;
-    two_hover_item = v;
-    two_hover_set = 0;
-    if (menu_b)
-        menu_b->refresh();
-}
-
-void ItemListEx::set_two_hover_set(int32_t v)
-{
-    if (v == two_hover_set)
-        return;
-    two_hover_set = v;
-    two_hover_item = 0;
-    if (menu_b)
-        menu_b->refresh();
+    c.hover_set = v;
+    c.hover_item = 0;
+    refresh_list_menu(list, menu_a.get(), menu_b.get());
 }
 
 void ItemListEx::set_hover_light_set(int32_t v)

@@ -104,14 +104,28 @@ public:
 
     void choose_class(int32_t c);
     void choose_type(int32_t t);
-    void set_one_item(int32_t v);
-    void set_one_set(int32_t v);
-    void set_two_item(int32_t v);
-    void set_two_set(int32_t v);
-    void set_one_hover_item(int32_t v);
-    void set_one_hover_set(int32_t v);
-    void set_two_hover_item(int32_t v);
-    void set_two_hover_set(int32_t v);
+    void set_one_item(int32_t v) { set_list_item(1, v); }
+    void set_one_set(int32_t v) { set_list_set(1, v); }
+    void set_two_item(int32_t v) { set_list_item(2, v); }
+    void set_two_set(int32_t v) { set_list_set(2, v); }
+    void set_one_hover_item(int32_t v) { set_list_hover_item(1, v); }
+    void set_one_hover_set(int32_t v) { set_list_hover_set(1, v); }
+    void set_two_hover_item(int32_t v) { set_list_hover_item(2, v); }
+    void set_two_hover_set(int32_t v) { set_list_hover_set(2, v); }
+    // The same for list 1 or 2: of a list's item and set at most one is not
+    // 0, and of its hovered pair; a hover change refreshes the list's menu.
+    struct ListChoice
+    {
+        int32_t& item;
+        int32_t& set;
+        int32_t& hover_item;
+        int32_t& hover_set;
+    };
+    ListChoice list_choice(int32_t list);
+    void set_list_item(int32_t list, int32_t v);
+    void set_list_set(int32_t list, int32_t v);
+    void set_list_hover_item(int32_t list, int32_t v);
+    void set_list_hover_set(int32_t list, int32_t v);
     void set_light_set(int32_t v) { light_set = v; }
     void set_hover_light_set(int32_t v);
 

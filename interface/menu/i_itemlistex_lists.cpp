@@ -379,14 +379,7 @@ const char* style_suffix(int32_t firm_type)
     return FirmTypeRes::style_suffix(firm_style_flags(firm_type));
 }
 
-} // namespace item_browser
-
-namespace {
-
-using namespace item_browser;
-
-// The row's text of a fixed-width slot, bounded by the buffer.
-void put(char* out, int32_t size, const char* text)
+void put_text(char* out, int32_t size, const char* text)
 {
     if (size > 0)
         std::snprintf(out, static_cast<size_t>(size), "%s", text ? text : "");
@@ -399,6 +392,12 @@ const char* type_display(int32_t type)
         return "";
     return t->display_name[0] ? t->display_name : t->head.name;
 }
+
+} // namespace item_browser
+
+namespace {
+
+using namespace item_browser;
 
 void type_key(int32_t type, const char* suffix, char* out, int32_t size)
 {
@@ -466,11 +465,11 @@ void ItemListExClassLineLists::on_click(int32_t index)
 void ItemListExClassLineLists::entry_name(int32_t value, char* out, int32_t size)
 {
     if (const int32_t single = browser().single_type_of(value)) {
-        put(out, size, type_display(single));
+        put_text(out, size, type_display(single));
         return;
     }
     const ItemClassRow* c = item_res.class_row(value);
-    put(out, size, c ? c->display_name : "");
+    put_text(out, size, c ? c->display_name : "");
 }
 
 void ItemListExClassLineLists::picture_key(int32_t value, char* out, int32_t size)
@@ -509,7 +508,7 @@ void ItemListExTypeLineLists::on_click(int32_t index)
 
 void ItemListExTypeLineLists::entry_name(int32_t value, char* out, int32_t size)
 {
-    put(out, size, type_display(value));
+    put_text(out, size, type_display(value));
 }
 
 void ItemListExTypeLineLists::picture_key(int32_t value, char* out, int32_t size)
@@ -577,11 +576,11 @@ void ItemListExItemLineLists::on_hover(int32_t index)
 void ItemListExItemLineLists::entry_name(int32_t value, char* out, int32_t size)
 {
     if (mode == mode_sets) {
-        put(out, size, item_set_res.type_name(value));
+        put_text(out, size, item_set_res.type_name(value));
         return;
     }
     const ItemDef* d = item_res.row(value);
-    put(out, size, d ? d->display_name() : "");
+    put_text(out, size, d ? d->display_name() : "");
 }
 
 void ItemListExItemLineLists::picture_key(int32_t value, char* out, int32_t size)
@@ -598,119 +597,66 @@ void ItemListExItemLineLists::fallback_key(int32_t value, char* out, int32_t siz
     picture_key(value, out, size);
 }
 
-int32_t ItemListExItemLineListsOne::type_to_list() const
+template <int32_t List> int32_t ItemListExItemLineListsOf<List>::type_to_list() const
 {
-    return browser().chosen_type;
+    ItemListEx& b = this->browser();
+    return List == 1 ? b.chosen_type : b.single_type_of(b.chosen_class);
 }
 
-void ItemListExItemLineListsOne::set_chosen_item(int32_t v)
+template <int32_t List> void ItemListExItemLineListsOf<List>::set_chosen_item(int32_t v)
 {
-    browser().set_one_item(v);
+    this->browser().set_list_item(List, v);
 }
 
-int32_t ItemListExItemLineListsOne::chosen_item() const
+template <int32_t List> int32_t ItemListExItemLineListsOf<List>::chosen_item() const
 {
-    return browser().one_item;
+    return this->browser().list_choice(List).item;
 }
 
-void ItemListExItemLineListsOne::set_chosen_set(int32_t v)
+template <int32_t List> void ItemListExItemLineListsOf<List>::set_chosen_set(int32_t v)
 {
-    browser().set_one_set(v);
+    this->browser().set_list_set(List, v);
 }
 
-int32_t ItemListExItemLineListsOne::chosen_set() const
+template <int32_t List> int32_t ItemListExItemLineListsOf<List>::chosen_set() const
 {
-    return browser().one_set;
+    return this->browser().list_choice(List).set;
 }
 
-void ItemListExItemLineListsOne::click_item(int32_t v)
+template <int32_t List> void ItemListExItemLineListsOf<List>::click_item(int32_t v)
 {
-    browser().set_one_item(v);
-    browser().start_placing(v, 0);
+    this->browser().set_list_item(List, v);
+    this->browser().start_placing(v, 0);
 }
 
-void ItemListExItemLineListsOne::click_set(int32_t v)
+template <int32_t List> void ItemListExItemLineListsOf<List>::click_set(int32_t v)
 {
-    browser().set_one_set(v);
-    browser().start_placing(0, v);
+    this->browser().set_list_set(List, v);
+    this->browser().start_placing(0, v);
 }
 
-void ItemListExItemLineListsOne::left_items()
+template <int32_t List> void ItemListExItemLineListsOf<List>::left_items()
 {
-    browser().set_one_hover_item(0);
+    this->browser().set_list_hover_item(List, 0);
 }
 
-void ItemListExItemLineListsOne::left_sets()
+template <int32_t List> void ItemListExItemLineListsOf<List>::left_sets()
 {
-    browser().set_one_hover_set(0);
+    this->browser().set_list_hover_set(List, 0);
 }
 
-void ItemListExItemLineListsOne::hover_item(int32_t v)
+template <int32_t List> void ItemListExItemLineListsOf<List>::hover_item(int32_t v)
 {
-    browser().set_one_hover_item(v);
+    this->browser().set_list_hover_item(List, v);
 }
 
-void ItemListExItemLineListsOne::hover_set(int32_t v)
+template <int32_t List> void ItemListExItemLineListsOf<List>::hover_set(int32_t v)
 {
-    browser().set_one_hover_set(v);
+    this->browser().set_list_hover_set(List, v);
 }
 
-int32_t ItemListExItemLineListsTwo::type_to_list() const
-{
-    return browser().single_type_of(browser().chosen_class);
-}
-
-void ItemListExItemLineListsTwo::set_chosen_item(int32_t v)
-{
-    browser().set_two_item(v);
-}
-
-int32_t ItemListExItemLineListsTwo::chosen_item() const
-{
-    return browser().two_item;
-}
-
-void ItemListExItemLineListsTwo::set_chosen_set(int32_t v)
-{
-    browser().set_two_set(v);
-}
-
-int32_t ItemListExItemLineListsTwo::chosen_set() const
-{
-    return browser().two_set;
-}
-
-void ItemListExItemLineListsTwo::click_item(int32_t v)
-{
-    browser().set_two_item(v);
-    browser().start_placing(v, 0);
-}
-
-void ItemListExItemLineListsTwo::click_set(int32_t v)
-{
-    browser().set_two_set(v);
-    browser().start_placing(0, v);
-}
-
-void ItemListExItemLineListsTwo::left_items()
-{
-    browser().set_two_hover_item(0);
-}
-
-void ItemListExItemLineListsTwo::left_sets()
-{
-    browser().set_two_hover_set(0);
-}
-
-void ItemListExItemLineListsTwo::hover_item(int32_t v)
-{
-    browser().set_two_hover_item(v);
-}
-
-void ItemListExItemLineListsTwo::hover_set(int32_t v)
-{
-    browser().set_two_hover_set(v);
-}
+template class ItemListExItemLineListsOf<1>;
+template class ItemListExItemLineListsOf<2>;
 
 // ---- light sets
 
@@ -751,7 +697,7 @@ void ItemListExLightSetLineLists::on_hover(int32_t index)
 void ItemListExLightSetLineLists::entry_name(int32_t value, char* out, int32_t size)
 {
     const ItemDef* d = item_res.row(value);
-    put(out, size, d ? d->display_name() : "");
+    put_text(out, size, d ? d->display_name() : "");
 }
 
 void ItemListExLightSetLineLists::picture_key(int32_t value, char* out, int32_t size)

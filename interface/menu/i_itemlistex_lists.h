@@ -79,6 +79,10 @@ int32_t collect_light_sets(const Place& p, int32_t dummy, int32_t* out);
 void stem_of(const char* code, char* out, int32_t size);
 // The firm style's suffix of the pictures: "_Mod", "_Cla" or "_Com".
 const char* style_suffix(int32_t firm_type);
+// A row's text into a fixed-width slot, bounded by the buffer.
+void put_text(char* out, int32_t size, const char* text);
+// The type's display name, else its code name; empty for no type.
+const char* type_display(int32_t type);
 
 } // namespace item_browser
 
@@ -142,7 +146,9 @@ public:
     virtual void hover_set(int32_t v) = 0;
 };
 
-class ItemListExItemLineListsOne final : public ItemListExItemLineLists
+// Lists one (List 1: the chosen type) and two (List 2: the chosen class's
+// single type), each on its own choices of the browser.
+template <int32_t List> class ItemListExItemLineListsOf : public ItemListExItemLineLists
 {
 public:
     int32_t type_to_list() const override;
@@ -158,21 +164,11 @@ public:
     void hover_set(int32_t v) override;
 };
 
-class ItemListExItemLineListsTwo final : public ItemListExItemLineLists
-{
-public:
-    int32_t type_to_list() const override;
-    void set_chosen_item(int32_t v) override;
-    int32_t chosen_item() const override;
-    void set_chosen_set(int32_t v) override;
-    int32_t chosen_set() const override;
-    void click_item(int32_t v) override;
-    void click_set(int32_t v) override;
-    void left_items() override;
-    void left_sets() override;
-    void hover_item(int32_t v) override;
-    void hover_set(int32_t v) override;
-};
+class ItemListExItemLineListsOne final : public ItemListExItemLineListsOf<1>
+{};
+
+class ItemListExItemLineListsTwo final : public ItemListExItemLineListsOf<2>
+{};
 
 class ItemListExLightSetLineLists final : public ItemListExBrowserLists
 {

@@ -357,19 +357,8 @@ namespace {
 
 using namespace unlock_lists;
 
-void put(char* out, int32_t size, const char* text)
-{
-    if (size > 0)
-        std::snprintf(out, static_cast<size_t>(size), "%s", text ? text : "");
-}
-
-const char* type_display(int32_t type)
-{
-    const ItemTypeRow* t = item_res.type_row(type);
-    if (!t)
-        return "";
-    return t->display_name[0] ? t->display_name : t->head.name;
-}
+using item_browser::put_text;
+using item_browser::type_display;
 
 // The class's one type with a definition or set; 0 with none or several.
 int32_t single_usable_type(int32_t item_class)
@@ -442,11 +431,11 @@ void UnlockClassLineLists::on_click(int32_t index)
 void UnlockClassLineLists::entry_name(int32_t value, char* out, int32_t size)
 {
     if (const int32_t t = single_usable_type(value)) {
-        put(out, size, type_display(t));
+        put_text(out, size, type_display(t));
         return;
     }
     const ItemClassRow* c = item_res.class_row(value);
-    put(out, size, !c ? "" : c->display_name[0] ? c->display_name : c->head.name);
+    put_text(out, size, !c ? "" : c->display_name[0] ? c->display_name : c->head.name);
 }
 
 void UnlockClassLineLists::picture_key(int32_t value, char* out, int32_t size)
@@ -461,7 +450,7 @@ void UnlockClassLineLists::fallback_key(int32_t value, char* out, int32_t size)
 
 void UnlockClassLineLists::style_text(int32_t, char* out, int32_t size)
 {
-    put(out, size, "");
+    put_text(out, size, "");
 }
 
 void UnlockTypeLineLists::fill()
@@ -488,7 +477,7 @@ void UnlockTypeLineLists::on_click(int32_t index)
 
 void UnlockTypeLineLists::entry_name(int32_t value, char* out, int32_t size)
 {
-    put(out, size, type_display(value));
+    put_text(out, size, type_display(value));
 }
 
 void UnlockTypeLineLists::picture_key(int32_t value, char* out, int32_t size)
@@ -503,7 +492,7 @@ void UnlockTypeLineLists::fallback_key(int32_t value, char* out, int32_t size)
 
 void UnlockTypeLineLists::style_text(int32_t, char* out, int32_t size)
 {
-    put(out, size, "");
+    put_text(out, size, "");
 }
 
 // ---- items and sets
@@ -558,12 +547,12 @@ void UnlockItemLineLists::on_hover(int32_t index)
 void UnlockItemLineLists::entry_name(int32_t value, char* out, int32_t size)
 {
     if (list_kind == kind_sets) {
-        put(out, size, item_set_res.type_name(value));
+        put_text(out, size, item_set_res.type_name(value));
         return;
     }
     const ItemDef* d = item_res.row(value);
     const char* own = d ? d->display_name() : nullptr;
-    put(out, size, own && own[0] ? own : d ? type_display(d->type_id) : "");
+    put_text(out, size, own && own[0] ? own : d ? type_display(d->type_id) : "");
 }
 
 void UnlockItemLineLists::picture_key(int32_t value, char* out, int32_t size)
@@ -592,134 +581,87 @@ void UnlockItemLineLists::style_text(int32_t value, char* out, int32_t size)
     } else if (const ItemDef* d = item_res.row(value)) {
         style = d->style;
     }
-    put(out, size, style_word(style));
+    put_text(out, size, style_word(style));
 }
 
-int32_t UnlockItemLineListsOne::listed_type() const
+template <int32_t List> int32_t UnlockItemLineListsOf<List>::listed_type() const
 {
-    return list().chosen_type;
+    return List == 1 ? this->list().chosen_type : this->list().single_type();
 }
 
-void UnlockItemLineListsOne::set_chosen_item(int32_t v)
+template <int32_t List> void UnlockItemLineListsOf<List>::set_chosen_item(int32_t v)
 {
-    UnlockItemList::set_chosen_item(list().one, v);
+    UnlockItemList::set_chosen_item(this->list().choice_of(List), v);
 }
 
-int32_t UnlockItemLineListsOne::chosen_item() const
+template <int32_t List> int32_t UnlockItemLineListsOf<List>::chosen_item() const
 {
-    return list().one.item;
+    return this->list().choice_of(List).item;
 }
 
-void UnlockItemLineListsOne::set_chosen_set(int32_t v)
+template <int32_t List> void UnlockItemLineListsOf<List>::set_chosen_set(int32_t v)
 {
-    UnlockItemList::set_chosen_set(list().one, v);
+    UnlockItemList::set_chosen_set(this->list().choice_of(List), v);
 }
 
-int32_t UnlockItemLineListsOne::chosen_set() const
+template <int32_t List> int32_t UnlockItemLineListsOf<List>::chosen_set() const
 {
-    return list().one.set;
+    return this->list().choice_of(List).set;
 }
 
-void UnlockItemLineListsOne::click_item(int32_t index)
+namespace {
+
+// A click chooses the entry; a real one is unlocked at once.
+template <class Lists> void click_entry(Lists& lists, int32_t list, int32_t index, bool set)
 {
-    const int32_t v = entry(index);
-    select(index);
-    set_chosen_item(v);
-    if (v != 0)
-        list().unlock_choice_one();
+    const int32_t v = lists.entry(index);
+    lists.select(index);
+    if (set)
+        lists.set_chosen_set(v);
+    else
+        lists.set_chosen_item(v);
+    if (v == 0)
+        return;
+    if (list == 1)
+        lists.list().unlock_choice_one();
+    else
+        lists.list().unlock_choice_two();
 }
 
-void UnlockItemLineListsOne::click_set(int32_t index)
+} // namespace
+
+template <int32_t List> void UnlockItemLineListsOf<List>::click_item(int32_t index)
 {
-    const int32_t v = entry(index);
-    select(index);
-    set_chosen_set(v);
-    if (v != 0)
-        list().unlock_choice_one();
+    click_entry(*this, List, index, false);
 }
 
-void UnlockItemLineListsOne::leave_items()
+template <int32_t List> void UnlockItemLineListsOf<List>::click_set(int32_t index)
 {
-    UnlockItemList::set_hover_item(list().one, 0);
+    click_entry(*this, List, index, true);
 }
 
-void UnlockItemLineListsOne::leave_sets()
+template <int32_t List> void UnlockItemLineListsOf<List>::leave_items()
 {
-    UnlockItemList::set_hover_set(list().one, 0);
+    UnlockItemList::set_hover_item(this->list().choice_of(List), 0);
 }
 
-void UnlockItemLineListsOne::hover_item(int32_t index)
+template <int32_t List> void UnlockItemLineListsOf<List>::leave_sets()
 {
-    UnlockItemList::set_hover_item(list().one, entry(index));
+    UnlockItemList::set_hover_set(this->list().choice_of(List), 0);
 }
 
-void UnlockItemLineListsOne::hover_set(int32_t index)
+template <int32_t List> void UnlockItemLineListsOf<List>::hover_item(int32_t index)
 {
-    UnlockItemList::set_hover_set(list().one, entry(index));
+    UnlockItemList::set_hover_item(this->list().choice_of(List), this->entry(index));
 }
 
-int32_t UnlockItemLineListsTwo::listed_type() const
+template <int32_t List> void UnlockItemLineListsOf<List>::hover_set(int32_t index)
 {
-    return list().single_type();
+    UnlockItemList::set_hover_set(this->list().choice_of(List), this->entry(index));
 }
 
-void UnlockItemLineListsTwo::set_chosen_item(int32_t v)
-{
-    UnlockItemList::set_chosen_item(list().two, v);
-}
-
-int32_t UnlockItemLineListsTwo::chosen_item() const
-{
-    return list().two.item;
-}
-
-void UnlockItemLineListsTwo::set_chosen_set(int32_t v)
-{
-    UnlockItemList::set_chosen_set(list().two, v);
-}
-
-int32_t UnlockItemLineListsTwo::chosen_set() const
-{
-    return list().two.set;
-}
-
-void UnlockItemLineListsTwo::click_item(int32_t index)
-{
-    const int32_t v = entry(index);
-    select(index);
-    set_chosen_item(v);
-    if (v != 0)
-        list().unlock_choice_two();
-}
-
-void UnlockItemLineListsTwo::click_set(int32_t index)
-{
-    const int32_t v = entry(index);
-    select(index);
-    set_chosen_set(v);
-    if (v != 0)
-        list().unlock_choice_two();
-}
-
-void UnlockItemLineListsTwo::leave_items()
-{
-    UnlockItemList::set_hover_item(list().two, 0);
-}
-
-void UnlockItemLineListsTwo::leave_sets()
-{
-    UnlockItemList::set_hover_set(list().two, 0);
-}
-
-void UnlockItemLineListsTwo::hover_item(int32_t index)
-{
-    UnlockItemList::set_hover_item(list().two, entry(index));
-}
-
-void UnlockItemLineListsTwo::hover_set(int32_t index)
-{
-    UnlockItemList::set_hover_set(list().two, entry(index));
-}
+template class UnlockItemLineListsOf<1>;
+template class UnlockItemLineListsOf<2>;
 
 // ---- the panel
 

@@ -104,7 +104,9 @@ public:
     virtual void hover_set(int32_t index) = 0;
 };
 
-class UnlockItemLineListsOne final : public UnlockItemLineLists
+// Lists one (List 1: the chosen type) and two (List 2: the chosen class's
+// single type), each on its own choices of the owning list.
+template <int32_t List> class UnlockItemLineListsOf : public UnlockItemLineLists
 {
 public:
     int32_t listed_type() const override;
@@ -120,21 +122,11 @@ public:
     void hover_set(int32_t index) override;
 };
 
-class UnlockItemLineListsTwo final : public UnlockItemLineLists
-{
-public:
-    int32_t listed_type() const override;
-    void set_chosen_item(int32_t v) override;
-    int32_t chosen_item() const override;
-    void set_chosen_set(int32_t v) override;
-    int32_t chosen_set() const override;
-    void click_item(int32_t index) override;
-    void click_set(int32_t index) override;
-    void leave_items() override;
-    void leave_sets() override;
-    void hover_item(int32_t index) override;
-    void hover_set(int32_t index) override;
-};
+class UnlockItemLineListsOne final : public UnlockItemLineListsOf<1>
+{};
+
+class UnlockItemLineListsTwo final : public UnlockItemLineListsOf<2>
+{};
 
 class UnlockItemList : public Menu
 {
@@ -185,6 +177,8 @@ public:
     // 3, then starts over.
     void unlock_choice_one();
     void unlock_choice_two();
+    // List 1's or list 2's choices.
+    Choice& choice_of(int32_t list) { return list == 1 ? one : two; }
 
     static void set_chosen_item(Choice& c, int32_t v);
     static void set_chosen_set(Choice& c, int32_t v);

@@ -101,6 +101,11 @@ void file_time_texts(uint64_t file_time, char* out_date, size_t date_size, char*
     std::snprintf(clock, clock_size, "%d:%.2d", minutes / 60, minutes % 60);
 }
 
+void copy_text(char* out, size_t size, const char* text)
+{
+    std::snprintf(out, size, "%s", text ? text : "");
+}
+
 const char* file_name_part(const char* path)
 {
     if (!path)

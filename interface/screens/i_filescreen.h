@@ -53,6 +53,9 @@ void file_time_texts(uint64_t file_time, char* date, size_t date_size, char* clo
 // The last part of a file path: after the last '\' or '/'.
 const char* file_name_part(const char* path);
 
+// A row's text into a column buffer, bounded by it; none gives the empty text.
+void copy_text(char* out, size_t size, const char* text);
+
 // A control enabled or disabled, when it exists.
 void enable_control(uint32_t control, bool on);
 

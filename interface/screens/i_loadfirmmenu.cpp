@@ -24,11 +24,6 @@ const char* text_of(const char* key)
     return screen_text(section, key);
 }
 
-void copy(char* out, size_t size, const char* text)
-{
-    std::snprintf(out, size, "%s", text ? text : "");
-}
-
 // The library keeps the saving time in seconds since 1970; the rows show
 // it as every file screen does, from a file time. A time before 1601 or
 // past what a file time holds shows no date.
@@ -54,15 +49,16 @@ const char* type_code(int32_t type, char (&out)[34])
 void firm_row_texts(const FirmFile& file, FirmRowTexts& out)
 {
     char code[34];
-    copy(out.type, sizeof out.type,
-         format_text(text_of("FirmTypeOne"), type_code(file.firm_type, code)));
-    copy(out.file, sizeof out.file, format_text(text_of("FileName"), file_name_part(file.path)));
-    copy(out.name, sizeof out.name, format_text(text_of("FirmName"), file.name));
+    copy_text(out.type, sizeof out.type,
+              format_text(text_of("FirmTypeOne"), type_code(file.firm_type, code)));
+    copy_text(out.file, sizeof out.file,
+              format_text(text_of("FileName"), file_name_part(file.path)));
+    copy_text(out.name, sizeof out.name, format_text(text_of("FirmName"), file.name));
     char day[96], clock[32];
     file_time_texts(file_time_of(file.time), day, sizeof day, clock, sizeof clock);
-    copy(out.time, sizeof out.time, format_text(text_of("SaveTime"), day, clock));
-    copy(out.description, sizeof out.description,
-         format_text(text_of("Description"), file.description));
+    copy_text(out.time, sizeof out.time, format_text(text_of("SaveTime"), day, clock));
+    copy_text(out.description, sizeof out.description,
+              format_text(text_of("Description"), file.description));
 }
 
 // ---- FirmFileRecord
@@ -75,6 +71,11 @@ FirmFileRecord::~FirmFileRecord()
 int32_t FirmFileRecord::entry() const
 {
     return owner ? owner->entry_at(index) : 0;
+}
+
+FileListScreen* FirmFileRecord::screen() const
+{
+    return owner;
 }
 
 bool FirmFileRecord::create(uint32_t parent)
@@ -97,8 +98,8 @@ bool FirmFileRecord::create(uint32_t parent)
 void FirmFileRecord::release()
 {
     owner = nullptr;
-    button = type_text = file_text = name_text = time_text = description_text = 0;
-    ListRecord::release();
+    type_text = file_text = name_text = time_text = description_text = 0;
+    FileListRecord::release();
 }
 
 void FirmFileRecord::tick(void* context)
@@ -121,23 +122,6 @@ void FirmFileRecord::tick(void* context)
         highlight_off();
 }
 
-void FirmFileRecord::process()
-{
-    if (!is_visible() || !owner)
-        return;
-    file_row_input(button, entry(), owner->selected, owner->double_clicked);
-}
-
-void FirmFileRecord::highlight_on()
-{
-    mark_file_row(button, true);
-}
-
-void FirmFileRecord::highlight_off()
-{
-    mark_file_row(button, false);
-}
-
 // ---- FirmFileScreen
 
 FirmFileScreen::~FirmFileScreen()
@@ -148,10 +132,8 @@ FirmFileScreen::~FirmFileScreen()
 bool FirmFileScreen::create_screen(uint32_t parent, const char* screen, const char* act,
                                    const char* make_new, RowFactory factory)
 {
-    if (!create_dialog(screen, parent))
+    if (!create_list(parent, screen, act, make_new, factory))
         return false;
-    find_controls(dialog, screen, act, make_new);
-    list.init(factory, window, slider, up, down, 0, 0, 0);
     if (is_visible())
         modal.raise();
     return true;
@@ -159,14 +141,8 @@ bool FirmFileScreen::create_screen(uint32_t parent, const char* screen, const ch
 
 void FirmFileScreen::release()
 {
-    list.release();
-    clear_controls();
-    pending = pending_none;
-    selected = firm = 0;
-    double_clicked = 0;
-    modal.lower();
-    Menu::release();
-    popup.release();
+    firm = 0;
+    FileListScreen::release();
 }
 
 void FirmFileScreen::show()
@@ -202,16 +178,12 @@ void FirmFileScreen::update()
 {
     if (!is_visible() || !dialog)
         return;
-    enable_by_selection(valid_selection());
-    popup.update();
+    update_controls();
 }
 
 void FirmFileScreen::ask(uint8_t what, const char* key)
 {
-    pending = what;
-    popup.create(0);
-    popup.mode = PopupDialog::mode_question;
-    popup.set_text(text_of(key));
+    ask_text(what, text_of(key));
 }
 
 // ---- LoadFirmMenu

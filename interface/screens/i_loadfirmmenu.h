@@ -5,11 +5,7 @@
 // file replaces the firm's fit-out. Neither stops the game.
 #pragma once
 
-#include "menu/i_listrecord.h"
-#include "menu/i_menu.h"
-#include "menu/i_popup.h"
-#include "menu/i_scrolllist.h"
-#include "screens/i_filescreen.h"
+#include "screens/i_filelistscreen.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,57 +30,41 @@ struct FirmRowTexts
 void firm_row_texts(const FirmFile& file, FirmRowTexts& out);
 
 // One row: the button and the five columns under it.
-class FirmFileRecord : public ListRecord
+class FirmFileRecord : public FileListRecord
 {
 public:
-    const char* prefix = nullptr;
     bool save_row = false;
     FirmFileScreen* owner = nullptr;
-    uint32_t button = 0, type_text = 0, file_text = 0, name_text = 0, time_text = 0;
+    uint32_t type_text = 0, file_text = 0, name_text = 0, time_text = 0;
     uint32_t description_text = 0;
 
-    FirmFileRecord(const char* row_name, bool save) : prefix(row_name), save_row(save) {}
+    FirmFileRecord(const char* row_name, bool save) : FileListRecord(row_name), save_row(save) {}
     ~FirmFileRecord() override;
 
     bool create(uint32_t parent) override;
     void release() override;
     void tick(void* context) override;
-    void process() override;
-    void highlight_on() override;
-    void highlight_off() override;
 
-    int32_t entry() const;
+    int32_t entry() const override;
+    FileListScreen* screen() const override;
 };
 
-class FirmFileScreen : public Menu, public FileScreenControls
+// selected is a library number.
+class FirmFileScreen : public FileListScreen
 {
 public:
-    enum : uint8_t
-    {
-        pending_none = 0,
-        pending_delete = 1,
-        pending_act = 2, // load, or overwrite
-    };
-
-    ScrollList list;
-    PopupDialog popup;
-    uint8_t pending = pending_none;
-    int32_t firm = 0;     // the firm the opener gave
-    int32_t selected = 0; // library number, 0 none
-    int32_t double_clicked = 0;
-    ModalHold modal;
+    int32_t firm = 0; // the firm the opener gave
 
     ~FirmFileScreen() override;
 
     void release() override;
-    void tick(void*) override {}
     void show() override;
     void hide() override;
     // The library number of row n (from 0), 0 for none.
     virtual int32_t entry_at(int32_t n) const = 0;
     // The rows made again; every change of the list clears the selection.
     virtual void refresh_list() = 0;
-    bool valid_selection() const;
+    bool valid_selection() const override;
     bool firm_exists() const;
     void update();
     void ask(uint8_t what, const char* key);

@@ -27,11 +27,6 @@ const char* text_of(const char* key)
     return screen_text(section, key);
 }
 
-void copy(char* out, size_t size, const char* text)
-{
-    std::snprintf(out, size, "%s", text ? text : "");
-}
-
 // The rating as a whole number; a value no whole number holds gives its
 // nearest bound, and no number at all 0.
 int32_t whole(float rating)
@@ -53,23 +48,24 @@ void game_row_texts(const GameFile& file, GameRowTexts& out)
     char name[GameFile::name_size + 1];
     std::memcpy(name, file.name, GameFile::name_size);
     name[GameFile::name_size] = '\0';
-    copy(out.name, sizeof out.name, name);
-    copy(out.file, sizeof out.file, format_text(text_of("FileName"), file_name_part(file.path)));
+    copy_text(out.name, sizeof out.name, name);
+    copy_text(out.file, sizeof out.file,
+              format_text(text_of("FileName"), file_name_part(file.path)));
     std::snprintf(out.score, sizeof out.score, "%d", whole(file.rating));
     if (file.scenario != 0)
-        copy(out.kind, sizeof out.kind, text_of("ScenarioGame"));
+        copy_text(out.kind, sizeof out.kind, text_of("ScenarioGame"));
     else if (file.campaign_chapter != 0)
-        copy(out.kind, sizeof out.kind,
-             format_text(text_of("RandomScenarioGame"), file.campaign_chapter));
+        copy_text(out.kind, sizeof out.kind,
+                  format_text(text_of("RandomScenarioGame"), file.campaign_chapter));
     else
-        copy(out.kind, sizeof out.kind, text_of("RandomGame"));
+        copy_text(out.kind, sizeof out.kind, text_of("RandomGame"));
     char day[96], clock[32];
     file_time_texts(file.save_time, day, sizeof day, clock, sizeof clock);
-    copy(out.save_time, sizeof out.save_time, format_text(text_of("SaveTime"), day, clock));
+    copy_text(out.save_time, sizeof out.save_time, format_text(text_of("SaveTime"), day, clock));
     const char* game_day = file.game_day >= Date::first_day && file.game_day <= Date::last_day
                                ? date.to_text(file.game_day, 2, 0)
                                : "";
-    copy(out.game_time, sizeof out.game_time, format_text(text_of("GameTime"), game_day));
+    copy_text(out.game_time, sizeof out.game_time, format_text(text_of("GameTime"), game_day));
 }
 
 // ---- GameFileRecord
@@ -99,9 +95,14 @@ bool GameFileRecord::create(uint32_t parent)
 void GameFileRecord::release()
 {
     owner = nullptr;
-    button = name_text = file_text = score_text = kind_text = 0;
+    name_text = file_text = score_text = kind_text = 0;
     save_time_text = game_time_text = 0;
-    ListRecord::release();
+    FileListRecord::release();
+}
+
+FileListScreen* GameFileRecord::screen() const
+{
+    return owner;
 }
 
 void GameFileRecord::tick(void* context)
@@ -125,23 +126,6 @@ void GameFileRecord::tick(void* context)
         highlight_off();
 }
 
-void GameFileRecord::process()
-{
-    if (!is_visible() || !owner)
-        return;
-    file_row_input(button, entry(), owner->selected, owner->double_clicked);
-}
-
-void GameFileRecord::highlight_on()
-{
-    mark_file_row(button, true);
-}
-
-void GameFileRecord::highlight_off()
-{
-    mark_file_row(button, false);
-}
-
 // ---- GameFileScreen
 
 GameFileScreen::~GameFileScreen()
@@ -152,10 +136,8 @@ GameFileScreen::~GameFileScreen()
 bool GameFileScreen::create_screen(uint32_t parent, const char* screen, const char* act,
                                    const char* make_new, RowFactory factory)
 {
-    if (!create_dialog(screen, parent))
+    if (!create_list(parent, screen, act, make_new, factory))
         return false;
-    find_controls(dialog, screen, act, make_new);
-    list.init(factory, window, slider, up, down, 0, 0, 0);
     if (is_visible())
         show_screen(false);
     return true;
@@ -163,15 +145,8 @@ bool GameFileScreen::create_screen(uint32_t parent, const char* screen, const ch
 
 void GameFileScreen::release()
 {
-    list.release();
-    clear_controls();
-    pending = pending_none;
-    selected = 0;
-    double_clicked = 0;
-    modal.lower();
     pause.lower();
-    Menu::release();
-    popup.release();
+    FileListScreen::release();
 }
 
 void GameFileScreen::show_screen(bool stop_game)
@@ -205,16 +180,12 @@ void GameFileScreen::update()
 {
     if (!is_visible())
         return;
-    enable_by_selection(valid_selection());
-    popup.update();
+    update_controls();
 }
 
 void GameFileScreen::ask(uint8_t what, const char* key)
 {
-    pending = what;
-    popup.create(0);
-    popup.mode = PopupDialog::mode_question;
-    popup.set_text(text_of(key));
+    ask_text(what, text_of(key));
 }
 
 // ---- LoadGameMenu

@@ -7,11 +7,7 @@
 // (the load screen not on the front end).
 #pragma once
 
-#include "menu/i_listrecord.h"
-#include "menu/i_menu.h"
-#include "menu/i_popup.h"
-#include "menu/i_scrolllist.h"
-#include "screens/i_filescreen.h"
+#include "screens/i_filelistscreen.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,58 +33,39 @@ struct GameRowTexts
 void game_row_texts(const GameFile& file, GameRowTexts& out);
 
 // One row: the button and the six columns under it; row i shows entry i + 1.
-class GameFileRecord : public ListRecord
+class GameFileRecord : public FileListRecord
 {
 public:
-    const char* prefix = nullptr; // the row's description name
     GameFileScreen* owner = nullptr;
-    uint32_t button = 0, name_text = 0, file_text = 0, score_text = 0, kind_text = 0;
+    uint32_t name_text = 0, file_text = 0, score_text = 0, kind_text = 0;
     uint32_t save_time_text = 0, game_time_text = 0;
 
-    explicit GameFileRecord(const char* row_name) : prefix(row_name) {}
+    explicit GameFileRecord(const char* row_name) : FileListRecord(row_name) {}
     ~GameFileRecord() override;
 
     bool create(uint32_t parent) override;
     void release() override;
     // Fills the row from the save list (context: the owning screen).
     void tick(void* context) override;
-    void process() override;
-    void highlight_on() override;
-    void highlight_off() override;
 
-    int32_t entry() const { return index + 1; }
+    int32_t entry() const override { return index + 1; }
+    FileListScreen* screen() const override;
 };
 
 // The common part of the save and load screens.
-class GameFileScreen : public Menu, public FileScreenControls
+class GameFileScreen : public FileListScreen
 {
 public:
-    enum : uint8_t
-    {
-        pending_none = 0,
-        pending_delete = 1,
-        pending_act = 2, // load, or overwrite
-    };
-
-    ScrollList list;
-    PopupDialog popup;
-    uint8_t pending = pending_none;
-    int32_t selected = 0; // entry number, 0 none
-    // A double-click on a row, acted on after the list's pass: 0 none.
-    int32_t double_clicked = 0;
-    ModalHold modal;
     PauseHold pause;
 
     ~GameFileScreen() override;
 
     void release() override;
-    void tick(void*) override {}
     void hide() override;
     // The rows made again for the save list. Every change of the list
     // clears the selection, so that no button acts on another save.
     void refresh_list();
-    // A selection of an entry of the list.
-    bool valid_selection() const;
+    bool valid_selection() const override;
     // Buttons enabled by the selection, the popup refreshed.
     void update();
     // The question of the popup by its text of section "SAVEGAME".

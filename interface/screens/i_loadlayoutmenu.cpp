@@ -24,11 +24,6 @@ const char* text_of(const char* key)
     return screen_text(section, key);
 }
 
-void copy(char* out, size_t size, const char* text)
-{
-    std::snprintf(out, size, "%s", text ? text : "");
-}
-
 const RoomRow* kind_row(int32_t kind)
 {
     if (kind < 1 || kind > LayoutFileScreen::room_kinds)
@@ -73,21 +68,22 @@ void layout_row_texts(const LayoutFile& file, bool kind_by_name, LayoutRowTexts&
         const int32_t kind = file.kinds.empty() ? 0 : file.kinds.front();
         char code[9];
         const char* shown = kind_by_name ? layout_kind_name(kind) : layout_kind_code(kind, code);
-        copy(out.kind, sizeof out.kind, format_text(text_of("LayoutTypeOne"), shown));
+        copy_text(out.kind, sizeof out.kind, format_text(text_of("LayoutTypeOne"), shown));
     } else {
-        copy(out.kind, sizeof out.kind, format_text(text_of("LayoutTypeAll"), file.count));
+        copy_text(out.kind, sizeof out.kind, format_text(text_of("LayoutTypeAll"), file.count));
     }
-    copy(out.file, sizeof out.file, format_text(text_of("FileName"), file_name_part(file.path)));
-    copy(out.name, sizeof out.name, file.name);
-    copy(out.name_label, sizeof out.name_label,
-         text_of(one_kind ? "LayoutNameStatic" : "DuzavName"));
+    copy_text(out.file, sizeof out.file,
+              format_text(text_of("FileName"), file_name_part(file.path)));
+    copy_text(out.name, sizeof out.name, file.name);
+    copy_text(out.name_label, sizeof out.name_label,
+              text_of(one_kind ? "LayoutNameStatic" : "DuzavName"));
     char day[96], clock[32];
     file_time_texts(file.time, day, sizeof day, clock, sizeof clock);
-    copy(out.time, sizeof out.time, format_text(text_of("SaveTime"), day, clock));
-    copy(out.description, sizeof out.description,
-         format_text(text_of("Description"), file.description));
+    copy_text(out.time, sizeof out.time, format_text(text_of("SaveTime"), day, clock));
+    copy_text(out.description, sizeof out.description,
+              format_text(text_of("Description"), file.description));
     const int32_t style = (file.firm_style & 2) ? 2 : (file.firm_style & 4) ? 1 : 0;
-    copy(out.style, sizeof out.style, style ? format_text(text_of("Style"), style) : "");
+    copy_text(out.style, sizeof out.style, style ? format_text(text_of("Style"), style) : "");
 }
 
 // ---- LayoutFileRecord
@@ -100,6 +96,11 @@ LayoutFileRecord::~LayoutFileRecord()
 int32_t LayoutFileRecord::entry() const
 {
     return owner ? owner->entry_at(index) : 0;
+}
+
+FileListScreen* LayoutFileRecord::screen() const
+{
+    return owner;
 }
 
 bool LayoutFileRecord::create(uint32_t parent)
@@ -123,9 +124,9 @@ bool LayoutFileRecord::create(uint32_t parent)
 void LayoutFileRecord::release()
 {
     owner = nullptr;
-    button = kind_text = file_text = name_text = time_text = 0;
+    kind_text = file_text = name_text = time_text = 0;
     description_text = name_label_text = style_text = 0;
-    ListRecord::release();
+    FileListRecord::release();
 }
 
 void LayoutFileRecord::tick(void* context)
@@ -150,23 +151,6 @@ void LayoutFileRecord::tick(void* context)
         highlight_off();
 }
 
-void LayoutFileRecord::process()
-{
-    if (!is_visible() || !owner)
-        return;
-    file_row_input(button, entry(), owner->selected, owner->double_clicked);
-}
-
-void LayoutFileRecord::highlight_on()
-{
-    mark_file_row(button, true);
-}
-
-void LayoutFileRecord::highlight_off()
-{
-    mark_file_row(button, false);
-}
-
 // ---- LayoutFileScreen
 
 LayoutFileScreen::~LayoutFileScreen()
@@ -179,9 +163,8 @@ bool LayoutFileScreen::create_screen(uint32_t parent, const char* screen, const 
                                      const char* combo_down_name, RowFactory rows,
                                      RowFactory combo_rows)
 {
-    if (!create_dialog(screen, parent))
+    if (!create_list(parent, screen, act, make_new, rows))
         return false;
-    find_controls(dialog, screen, act, make_new);
     combo_group = find_in(dialog, combo_name);
     combo_button = find_in(combo_group, "Std_ComboBoxStyle01Size04Button");
     combo_text = find_in(combo_group, "Std_ComboBoxStyle01Size04ButtonText");
@@ -190,7 +173,6 @@ bool LayoutFileScreen::create_screen(uint32_t parent, const char* screen, const 
     combo_slider = find_in(combo_list, "Std_ComboBoxStyle01Size04Slider");
     combo_up = find_in(combo_list, "Std_ComboBoxStyle01Size04ButtonUp");
     combo_down = find_in(combo_list, combo_down_name);
-    list.init(rows, window, slider, up, down, 0, 0, 0);
     combo.init(combo_rows, combo_list, combo_button, combo_text, combo_window, combo_slider,
                combo_up, combo_down);
     filter = filter_all;
@@ -201,20 +183,13 @@ bool LayoutFileScreen::create_screen(uint32_t parent, const char* screen, const 
 
 void LayoutFileScreen::release()
 {
-    list.release();
     combo.clear();
     entries.clear();
-    clear_controls();
     combo_group = combo_button = combo_text = combo_list = 0;
     combo_window = combo_slider = combo_up = combo_down = 0;
-    pending = 0;
-    selected = 0;
     firm = 0;
-    double_clicked = 0;
-    modal.lower();
     pause.lower();
-    Menu::release();
-    popup.release();
+    FileListScreen::release();
 }
 
 void LayoutFileScreen::tick(void*)
@@ -317,18 +292,14 @@ void LayoutFileScreen::update()
 {
     if (!is_visible() || !dialog)
         return;
-    enable_by_selection(valid_selection());
-    popup.update();
+    update_controls();
     combo.selection = item_of_filter(filter);
     combo.update();
 }
 
 void LayoutFileScreen::ask(uint8_t what, const char* text, bool question)
 {
-    pending = what;
-    popup.create(0);
-    popup.mode = question ? PopupDialog::mode_question : PopupDialog::mode_notice;
-    popup.set_text(text);
+    ask_text(what, text, question);
 }
 
 void LayoutFileScreen::process_lists()

@@ -8,11 +8,7 @@
 #pragma once
 
 #include "menu/i_combobox.h"
-#include "menu/i_listrecord.h"
-#include "menu/i_menu.h"
-#include "menu/i_popup.h"
-#include "menu/i_scrolllist.h"
-#include "screens/i_filescreen.h"
+#include "screens/i_filelistscreen.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,18 +41,18 @@ void layout_row_texts(const LayoutFile& file, bool kind_by_name, LayoutRowTexts&
 
 // One row: the button and the seven columns under it; row i shows the
 // owner's i-th listed file.
-class LayoutFileRecord : public ListRecord
+class LayoutFileRecord : public FileListRecord
 {
 public:
-    const char* prefix = nullptr; // the row's description name
     const char* time_suffix = nullptr;
     bool save_row = false;
     LayoutFileScreen* owner = nullptr;
-    uint32_t button = 0, kind_text = 0, file_text = 0, name_text = 0, time_text = 0;
+    uint32_t kind_text = 0, file_text = 0, name_text = 0, time_text = 0;
     uint32_t description_text = 0, name_label_text = 0, style_text = 0;
 
     LayoutFileRecord(const char* row_name, bool save)
-        : prefix(row_name), time_suffix(save ? "SaveTimeText" : "LoadTimeText"), save_row(save)
+        : FileListRecord(row_name), time_suffix(save ? "SaveTimeText" : "LoadTimeText"),
+          save_row(save)
     {}
     ~LayoutFileRecord() override;
 
@@ -64,33 +60,25 @@ public:
     void release() override;
     // Fills the row from its file (context: the owning screen).
     void tick(void* context) override;
-    void process() override;
-    void highlight_on() override;
-    void highlight_off() override;
 
-    int32_t entry() const;
+    int32_t entry() const override;
+    FileListScreen* screen() const override;
 };
 
 // The common part of the layout save and load screens.
-class LayoutFileScreen : public Menu, public FileScreenControls
+// selected is a library number.
+class LayoutFileScreen : public FileListScreen
 {
 public:
     static constexpr int32_t filter_all = -1;
     static constexpr int32_t room_kinds = 14;
 
-    ScrollList list;
     ComboBox combo;
-    PopupDialog popup;
-    uint8_t pending = 0;
-    int32_t firm = 0;     // the firm the opener gave
-    int32_t selected = 0; // library number, 0 none
+    int32_t firm = 0; // the firm the opener gave
     int32_t filter = filter_all;
-    // A double-click on a row, acted on after the list's pass: 0 none.
-    int32_t double_clicked = 0;
     std::vector<int32_t> entries; // the library numbers that pass, in order
     uint32_t combo_group = 0, combo_button = 0, combo_text = 0, combo_list = 0;
     uint32_t combo_window = 0, combo_slider = 0, combo_up = 0, combo_down = 0;
-    ModalHold modal;
     PauseHold pause;
 
     ~LayoutFileScreen() override;
@@ -105,7 +93,7 @@ public:
     void refresh_list();
     // The library number of the n-th listed file (from 0), 0 for none.
     int32_t entry_at(int32_t n) const;
-    bool valid_selection() const;
+    bool valid_selection() const override;
     // Buttons enabled by the selection, the popup refreshed, the filter
     // written back into the combo box.
     void update();

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -322,6 +323,26 @@ void create_folder(const char* path)
     std::string host = resolve_path(path);
     ::mkdir(host.c_str(), 0755);
     forget_folder_listings();
+}
+
+bool disk_free_bytes(const char* folder, uint64_t* bytes)
+{
+    struct statvfs fs
+    {};
+    if (!folder || !bytes || ::statvfs(resolve_path(folder).c_str(), &fs) != 0)
+        return false;
+    *bytes = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+    return true;
+}
+
+bool file_size_of(const char* path, uint64_t* bytes)
+{
+    struct stat st
+    {};
+    if (!path || !bytes || ::stat(resolve_path(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    *bytes = static_cast<uint64_t>(st.st_size);
+    return true;
 }
 
 } // namespace plat

@@ -76,4 +76,10 @@ bool file_copy(const char* from, const char* to, bool fail_if_exists);
 // Makes one folder; failures (it exists, its parent does not) are ignored.
 void create_folder(const char* path);
 
+// The bytes an ordinary program may still write on the disk that holds the
+// folder; false when the system cannot tell.
+bool disk_free_bytes(const char* folder, uint64_t* bytes);
+// The size of a file in bytes; false when there is none.
+bool file_size_of(const char* path, uint64_t* bytes);
+
 } // namespace plat

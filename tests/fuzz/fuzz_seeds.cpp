@@ -133,14 +133,35 @@ std::string path_in(const std::string& target, const std::string& name)
 }
 
 // The bytes of a file the engine names with backslashes.
+// The whole of a file.
+std::string file_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What an object's save writes, through a scratch file under the output
+// folder opened with create's last flag as given.
+template <class T> std::string saved_image(T& object, int flag = 1)
+{
+    const std::string path = g_out + "/image.tmp";
+    {
+        File out;
+        out.create(path.c_str(), 0, flag);
+        object.save(out);
+    }
+    std::string bytes = file_bytes(path);
+    fs::remove(path);
+    return bytes;
+}
+
 std::string engine_file(const char* path)
 {
     std::string p = path;
     for (char& c : p)
         if (c == '\\')
             c = '/';
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return file_bytes(p);
 }
 
 std::string le32(uint32_t v)
@@ -1139,18 +1160,7 @@ void floors()
         "LobbyDoorItem L LobbyDoorX1 1 LobbyDoorY1 2 LobbyDoorX2 3 LobbyDoorY2 4 "
         "LobbyDoorDegree 180\r\nWindowItemCount 2\r\nWindowItem0 W WindowItem1 V\r\nEND\r\n";
     write("fuzz_floor_row", "inn", le32(uint32_t(row.size())) + row);
-    auto saved = [](auto& record) {
-        const std::string path = g_out + "/record.tmp";
-        {
-            File out;
-            out.create(path.c_str(), 0, 0);
-            record.save(out);
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        fs::remove(path);
-        return bytes;
-    };
+    auto saved = [](auto& record) { return saved_image(record, 0); };
     Floor floor;
     floor.set_size(8, 4);
     floor.alloc_grid();
@@ -1192,18 +1202,7 @@ void rooms()
         row(" 1", "GUEST", "Guest room", "") + "\n" + row("16", "BATH", "Bathroom", "GUEST");
     write("fuzz_room_row", "inn", le32(uint32_t(rows.size())) + rows);
 
-    auto saved = [](const auto& list) {
-        const std::string path = g_out + "/rooms.tmp";
-        {
-            File out;
-            out.create(path.c_str(), 0, 1);
-            list.save(out);
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        fs::remove(path);
-        return bytes;
-    };
+    auto saved = [](const auto& object) { return saved_image(object); };
     fuzz::make_room_world();
     layout_list.get(1)->set_name("Suite");
     layout_list.get(1)->book(3, 2);
@@ -1461,18 +1460,7 @@ void opinion_images()
 // and party (and with a bought package), a package with its entries, and a land.
 void town_images()
 {
-    auto saved = [](const auto& object) {
-        const std::string path = g_out + "/town.tmp";
-        {
-            File out;
-            out.create(path.c_str(), 0, 1);
-            object.save(out);
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        fs::remove(path);
-        return bytes;
-    };
+    auto saved = [](const auto& object) { return saved_image(object); };
     Town t;
     t.population = 800000.0f;
     t.append_duzav(1);
@@ -1523,18 +1511,7 @@ void town_images()
 // the tile bitmaps of fuzz_tile_bitmaps (4 x 4 paths, 8 x 8 pools).
 void ground_images()
 {
-    auto saved = [](const auto& object) {
-        const std::string path = g_out + "/grounds.tmp";
-        {
-            File out;
-            out.create(path.c_str(), 0, 1);
-            object.save(out);
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        fs::remove(path);
-        return bytes;
-    };
+    auto saved = [](const auto& object) { return saved_image(object); };
     Pathway p;
     p.number = 1;
     p.floor = 1;
@@ -1719,18 +1696,7 @@ void info_company()
 // with staff, a service, a campaign, a campaign list and a pass.
 void firm_images()
 {
-    auto saved = [](const auto& object) {
-        const std::string path = g_out + "/firm.tmp";
-        {
-            File out;
-            out.create(path.c_str(), 0, 1);
-            object.save(out);
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        fs::remove(path);
-        return bytes;
-    };
+    auto saved = [](const auto& object) { return saved_image(object); };
     auto hotel = std::make_unique<DuzavFirm>();
     hotel->staff_roster = std::make_unique<StaffRoster>();
     hotel->staff_roster->init(1);
@@ -1957,18 +1923,7 @@ void save_games()
 // economy index and a message row.
 void message_saves()
 {
-    auto saved = [](const auto& object) {
-        const std::string path = g_out + "/rules.tmp";
-        {
-            File out;
-            out.create(path.c_str(), 0, 1);
-            object.save(out);
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        std::remove(path.c_str());
-        return bytes;
-    };
+    auto saved = [](const auto& object) { return saved_image(object); };
     MessageInbox inbox;
     inbox.active = 1;
     auto shown = std::make_unique<Message>();

@@ -67,12 +67,9 @@ private:
     // A layout of the hotel of the kind, square of the side (0: no size).
     int32_t add_layout(int32_t kind, int32_t side, float rating) const
     {
-        Layout& l = *layout_list.get(layout_list.add());
-        l.kind = kind;
+        Layout& l = *layout_list.get(firm->new_layout(kind));
         l.width = l.height = side;
         l.rating = rating;
-        l.firm = firm->number;
-        firm->add_layout(l.number);
         return l.number;
     }
     // The number of the hotel's i-th room, its floors in order.

@@ -275,26 +275,7 @@ public:
     GlDirect3D();
     ~GlDirect3D() override;
     HRESULT QueryInterface(const IID& iid, void** out) override;
-    uint32_t GetAdapterCount() override { return 1; }
-    HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t flags,
-                                 D3DADAPTER_IDENTIFIER9* id) override;
-    uint32_t GetAdapterModeCount(uint32_t adapter, D3DFORMAT fmt) override;
-    HRESULT EnumAdapterModes(uint32_t adapter, D3DFORMAT fmt, uint32_t mode,
-                             D3DDISPLAYMODE* out) override;
-    HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* out) override;
-    HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
-                            D3DFORMAT back_buffer_fmt, bool windowed) override;
-    HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
-                              uint32_t usage, D3DRESOURCETYPE rtype, D3DFORMAT check_fmt) override;
-    HRESULT CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surface_fmt,
-                                       bool windowed, D3DMULTISAMPLE_TYPE ms,
-                                       uint32_t* quality_levels) override;
-    HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapter_fmt,
-                                   D3DFORMAT render_target_fmt, D3DFORMAT depth_fmt) override;
-    HRESULT GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps) override;
-    HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus_window,
-                         uint32_t behavior_flags, D3DPRESENT_PARAMETERS* pp,
-                         IDirect3DDevice9** out) override;
+    D3D9_BACK_END_DIRECT3D_CALLS
 
     // The capabilities every gl device reports.
     static void fill_caps(D3DCAPS9& caps);
@@ -338,83 +319,7 @@ public:
 
     HRESULT QueryInterface(const IID& iid, void** out) override;
 
-    uint32_t GetAvailableTextureMem() override;
-    HRESULT GetDirect3D(IDirect3D9** out) override;
-    HRESULT GetDisplayMode(uint32_t swap_chain, D3DDISPLAYMODE* mode) override;
-    HRESULT Reset(D3DPRESENT_PARAMETERS* pp) override;
-    HRESULT Present(const RECT* src, const RECT* dst, plat::WindowHandle dst_window,
-                    const void* dirty_region) override;
-    HRESULT GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER_TYPE type,
-                          IDirect3DSurface9** out) override;
-    HRESULT SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DSurface9* image) override;
-    void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
-
-    HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                          D3DFORMAT fmt, D3DPOOL pool, IDirect3DTexture9** out,
-                          void* shared) override;
-    HRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT fmt,
-                              D3DPOOL pool, IDirect3DCubeTexture9** out, void* shared) override;
-    HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
-                               IDirect3DVertexBuffer9** out, void* shared) override;
-    HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT fmt, D3DPOOL pool,
-                              IDirect3DIndexBuffer9** out, void* shared) override;
-    HRESULT CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT fmt,
-                               D3DMULTISAMPLE_TYPE ms, uint32_t ms_quality, bool lockable,
-                               IDirect3DSurface9** out, void* shared) override;
-    HRESULT CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT fmt,
-                                      D3DMULTISAMPLE_TYPE ms, uint32_t ms_quality, bool discard,
-                                      IDirect3DSurface9** out, void* shared) override;
-    HRESULT CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT fmt,
-                                        D3DPOOL pool, IDirect3DSurface9** out,
-                                        void* shared) override;
-    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
-                                    IDirect3DVertexDeclaration9** out) override;
-    HRESULT CreateVertexShader(const uint32_t* function, IDirect3DVertexShader9** out) override;
-    HRESULT CreatePixelShader(const uint32_t* function, IDirect3DPixelShader9** out) override;
-
-    HRESULT GetRenderTargetData(IDirect3DSurface9* render_target, IDirect3DSurface9* dst) override;
-    HRESULT StretchRect(IDirect3DSurface9* src, const RECT* src_rect, IDirect3DSurface9* dst,
-                        const RECT* dst_rect, D3DTEXTUREFILTERTYPE filter) override;
-    HRESULT ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) override;
-
-    HRESULT SetRenderTarget(uint32_t index, IDirect3DSurface9* surface) override;
-    HRESULT GetRenderTarget(uint32_t index, IDirect3DSurface9** out) override;
-    HRESULT SetDepthStencilSurface(IDirect3DSurface9* surface) override;
-    HRESULT GetDepthStencilSurface(IDirect3DSurface9** out) override;
-
-    HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color, float z,
-                  uint32_t stencil) override;
-
-    HRESULT SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture) override;
-    HRESULT GetTexture(uint32_t stage, IDirect3DBaseTexture9** out) override;
-
-    HRESULT SetFVF(uint32_t fvf) override;
-    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* decl) override;
-    HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9** out) override;
-    HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* vb, uint32_t offset,
-                            uint32_t stride) override;
-    HRESULT GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** out, uint32_t* offset,
-                            uint32_t* stride) override;
-    HRESULT SetIndices(IDirect3DIndexBuffer9* ib) override;
-    HRESULT GetIndices(IDirect3DIndexBuffer9** out) override;
-    HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override;
-    HRESULT GetVertexShader(IDirect3DVertexShader9** out) override;
-    HRESULT SetPixelShader(IDirect3DPixelShader9* shader) override;
-    HRESULT GetPixelShader(IDirect3DPixelShader9** out) override;
-    HRESULT SetVertexShaderConstantF(uint32_t start, const float* data, uint32_t count) override;
-    HRESULT SetVertexShaderConstantI(uint32_t start, const int32_t* data, uint32_t count) override;
-    HRESULT SetVertexShaderConstantB(uint32_t start, const int32_t* data, uint32_t count) override;
-    HRESULT SetPixelShaderConstantF(uint32_t start, const float* data, uint32_t count) override;
-    HRESULT SetPixelShaderConstantI(uint32_t start, const int32_t* data, uint32_t count) override;
-    HRESULT SetPixelShaderConstantB(uint32_t start, const int32_t* data, uint32_t count) override;
-
-    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t start_vertex,
-                          uint32_t primitive_count) override;
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex, uint32_t min_index,
-                                 uint32_t num_vertices, uint32_t start_index,
-                                 uint32_t primitive_count) override;
-    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitive_count, const void* vertices,
-                            uint32_t stride) override;
+    D3D9_BACK_END_DEVICE_CALLS
 
     // Called by resources as they go.
     void forget(GlSurface* s);

@@ -157,6 +157,23 @@ template <class T> HRESULT hand_out(T* obj, T** out)
     return D3D_OK;
 }
 
+// A target's Get: none bound is "not found", and *out is cleared first.
+template <class T> HRESULT hand_out_bound(T* obj, T** out)
+{
+    if (!out)
+        return D3DERR_INVALIDCALL;
+    *out = nullptr;
+    return obj ? hand_out(obj, out) : D3DERR_NOTFOUND;
+}
+
+// An accepted Set of a binding: counted, then held.
+template <class T> HRESULT bind(uint32_t& sets, T*& slot, T* obj)
+{
+    ++sets;
+    hold(slot, obj);
+    return D3D_OK;
+}
+
 } // namespace
 
 Device::Device(D3D9* d3d, uint32_t adapter, D3DDEVTYPE type, plat::WindowHandle focus,
@@ -717,14 +734,11 @@ HRESULT Device::SetRenderTarget(uint32_t index, IDirect3DSurface9* surface)
 
 HRESULT Device::GetRenderTarget(uint32_t index, IDirect3DSurface9** out)
 {
-    if (!out)
+    if (out && index != 0) {
+        *out = nullptr;
         return D3DERR_INVALIDCALL;
-    *out = nullptr;
-    if (index != 0)
-        return D3DERR_INVALIDCALL;
-    if (!render_target_)
-        return D3DERR_NOTFOUND;
-    return hand_out(render_target_, out);
+    }
+    return hand_out_bound(render_target_, out);
 }
 
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* surface)
@@ -734,19 +748,12 @@ HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* surface)
         if (!s || !(s->usage() & D3DUSAGE_DEPTHSTENCIL))
             return D3DERR_INVALIDCALL;
     }
-    ++stats.depth_stencil_sets;
-    hold(depth_, surface);
-    return D3D_OK;
+    return bind(stats.depth_stencil_sets, depth_, surface);
 }
 
 HRESULT Device::GetDepthStencilSurface(IDirect3DSurface9** out)
 {
-    if (!out)
-        return D3DERR_INVALIDCALL;
-    *out = nullptr;
-    if (!depth_)
-        return D3DERR_NOTFOUND;
-    return hand_out(depth_, out);
+    return hand_out_bound(depth_, out);
 }
 
 // --- Frame
@@ -883,9 +890,7 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer9* ib)
 {
     if (ib && typeid(*ib) != typeid(IndexBuffer))
         return D3DERR_INVALIDCALL;
-    ++stats.index_sets;
-    hold(indices_, ib);
-    return D3D_OK;
+    return bind(stats.index_sets, indices_, ib);
 }
 
 HRESULT Device::GetIndices(IDirect3DIndexBuffer9** out)
@@ -895,9 +900,7 @@ HRESULT Device::GetIndices(IDirect3DIndexBuffer9** out)
 
 HRESULT Device::SetVertexShader(IDirect3DVertexShader9* shader)
 {
-    ++stats.vertex_shader_sets;
-    hold(vs_, shader);
-    return D3D_OK;
+    return bind(stats.vertex_shader_sets, vs_, shader);
 }
 
 HRESULT Device::GetVertexShader(IDirect3DVertexShader9** out)
@@ -907,9 +910,7 @@ HRESULT Device::GetVertexShader(IDirect3DVertexShader9** out)
 
 HRESULT Device::SetPixelShader(IDirect3DPixelShader9* shader)
 {
-    ++stats.pixel_shader_sets;
-    hold(ps_, shader);
-    return D3D_OK;
+    return bind(stats.pixel_shader_sets, ps_, shader);
 }
 
 HRESULT Device::GetPixelShader(IDirect3DPixelShader9** out)
@@ -919,22 +920,14 @@ HRESULT Device::GetPixelShader(IDirect3DPixelShader9** out)
 
 namespace {
 
-HRESULT set_constants(std::vector<std::array<float, 4>>& regs, uint32_t start, const float* data,
-                      uint32_t count)
+// Four-component registers, float or integer.
+template <class Regs, class V>
+HRESULT set_quads(Regs& regs, uint32_t start, const V* data, uint32_t count)
 {
     if (!data || start > regs.size() || count > regs.size() - start)
         return D3DERR_INVALIDCALL;
     for (uint32_t i = 0; i < count; ++i)
         std::copy(data + 4 * i, data + 4 * i + 4, regs[start + i].begin());
-    return D3D_OK;
-}
-
-HRESULT set_ints(NullShaderConstants& c, uint32_t start, const int32_t* data, uint32_t count)
-{
-    if (!data || start > c.ints.size() || count > c.ints.size() - start)
-        return D3DERR_INVALIDCALL;
-    for (uint32_t i = 0; i < count; ++i)
-        std::copy(data + 4 * i, data + 4 * i + 4, c.ints[start + i].begin());
     return D3D_OK;
 }
 
@@ -951,12 +944,12 @@ HRESULT set_bools(NullShaderConstants& c, uint32_t start, const int32_t* data, u
 
 HRESULT Device::SetVertexShaderConstantF(uint32_t start, const float* data, uint32_t count)
 {
-    return set_constants(vs_consts.floats, start, data, count);
+    return set_quads(vs_consts.floats, start, data, count);
 }
 
 HRESULT Device::SetVertexShaderConstantI(uint32_t start, const int32_t* data, uint32_t count)
 {
-    return set_ints(vs_consts, start, data, count);
+    return set_quads(vs_consts.ints, start, data, count);
 }
 
 HRESULT Device::SetVertexShaderConstantB(uint32_t start, const int32_t* data, uint32_t count)
@@ -966,12 +959,12 @@ HRESULT Device::SetVertexShaderConstantB(uint32_t start, const int32_t* data, ui
 
 HRESULT Device::SetPixelShaderConstantF(uint32_t start, const float* data, uint32_t count)
 {
-    return set_constants(ps_consts.floats, start, data, count);
+    return set_quads(ps_consts.floats, start, data, count);
 }
 
 HRESULT Device::SetPixelShaderConstantI(uint32_t start, const int32_t* data, uint32_t count)
 {
-    return set_ints(ps_consts, start, data, count);
+    return set_quads(ps_consts.ints, start, data, count);
 }
 
 HRESULT Device::SetPixelShaderConstantB(uint32_t start, const int32_t* data, uint32_t count)

@@ -241,6 +241,32 @@ TEST(CreateFolder, MakesOneLevelAndIgnoresFailures)
     plat::create_folder("");
 }
 
+// The size of a file by a path of any case, none for a folder or a
+// missing file; the free space of the disk under a folder, with what a
+// write takes off it.
+TEST(FileSizeAndDiskSpace, ByWindowsPath)
+{
+    TempDir dir;
+    dir.write("save/game.sav", std::string(3000, 'x'));
+    dir.write("empty.dat", "");
+    ScopedChdir cd(dir.path());
+    uint64_t n = 7;
+    ASSERT_TRUE(plat::file_size_of("SAVE\\GAME.SAV", &n));
+    EXPECT_EQ(n, 3000u);
+    ASSERT_TRUE(plat::file_size_of("empty.dat", &n));
+    EXPECT_EQ(n, 0u);
+    n = 7;
+    EXPECT_FALSE(plat::file_size_of("SAVE", &n));
+    EXPECT_FALSE(plat::file_size_of("SAVE\\NONE.SAV", &n));
+    EXPECT_EQ(n, 7u); // untouched by a refusal
+
+    uint64_t free_bytes = 0;
+    ASSERT_TRUE(plat::disk_free_bytes("save", &free_bytes));
+    EXPECT_GT(free_bytes, 0u);
+    EXPECT_TRUE(plat::disk_free_bytes(dir.path().c_str(), &free_bytes));
+    EXPECT_FALSE(plat::disk_free_bytes("NONE\\DEEPER", &free_bytes));
+}
+
 TEST(FreePhysMemory, IsReported)
 {
     EXPECT_GT(plat::free_phys_memory(), 0u);
