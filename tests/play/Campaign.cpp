@@ -7,6 +7,7 @@
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
 #include "en2d/DialogText.h"
+#include "flow/Game.h"
 #include "flow/Tutorial.h"
 
 #include <cstdlib>
@@ -36,33 +37,19 @@ int32_t title_number()
     return std::atoi(text_of("DuzavCampaignMenuTitleText").c_str());
 }
 
-bool contains(const DialogObject& o, int32_t x, int32_t y)
+// The control a person's pointer at the point is over, as the dialogs
+// route it; none over the bare backdrop.
+Script point_at(Player& p, int32_t x, int32_t y, const DialogObject*& over)
 {
-    return x >= o.rect.x1 && x <= o.rect.x2 && y >= o.rect.y1 && y <= o.rect.y2;
-}
-
-// The deepest shown object at the point, the later members of a group
-// lying over the earlier ones.
-const DialogObject* deepest_at(const DialogObject* o, int32_t x, int32_t y)
-{
-    if (!o || !o->is_shown() || !contains(*o, x, y))
-        return nullptr;
-    if (o->kind == DialogGroup::kind_group) {
-        const auto* g = static_cast<const DialogGroup*>(o);
-        for (uint32_t i = g->member_count(); i-- > 0;)
-            if (const DialogObject* d = deepest_at(g->member_at(i), x, y))
-                return d;
+    over = nullptr;
+    if (!pointer_to(x, y)) {
+        p.fail("no game window to point in");
+        co_return;
     }
-    return o;
-}
-
-const DialogObject* control_at(int32_t x, int32_t y)
-{
-    auto& root = dialog_manager.root;
-    for (uint32_t i = root.member_count(); i-- > 0;)
-        if (const DialogObject* d = deepest_at(root.member_at(i), x, y))
-            return d;
-    return nullptr;
+    co_await frames(settle);
+    const std::vector<const DialogObject*> chain = hover_chain();
+    if (!chain.empty())
+        over = chain.back();
 }
 
 // A click on one of the tutorial window's own buttons, which the page
@@ -99,15 +86,16 @@ const DialogObject* popup_button(const char* ending)
 // The browser's row of that title number reached with its arrows.
 Script browse_to(Player& p, int32_t number)
 {
-    PLAY(p.wait_for([] { return shown("DuzavCampaignMenuTitleText"); }, 20, "the campaign browser"));
+    PLAY(
+        p.wait_for([] { return shown("DuzavCampaignMenuTitleText"); }, 20, "the campaign browser"));
     for (int i = 0; i < 20 && title_number() != number; ++i) {
         const int32_t at = title_number();
         PLAY(p.click(at > number ? "DuzavCampaign_PrevButton" : "DuzavCampaign_NextButton"));
         PLAY(p.wait_for([at] { return title_number() != at; }, 5, "the browser's next row"));
     }
-    PLAY_REQUIRE(title_number() == number, "the browser shows row " << number << ", not \""
-                                                                    << text_of("DuzavCampaignMenuTitleText")
-                                                                    << "\"");
+    PLAY_REQUIRE(title_number() == number, "the browser shows row "
+                                               << number << ", not \""
+                                               << text_of("DuzavCampaignMenuTitleText") << "\"");
     p.note("the browser shows \"" + text_of("DuzavCampaignMenuTitleText") + "\"");
 }
 
@@ -132,8 +120,8 @@ bool arrows_rect(int32_t& l, int32_t& t, int32_t& r, int32_t& b)
     const TutorialScript& s = tutorial_script(tutorial.chapter());
     int32_t a[4] = {};
     const TutorialRow* row = tutorial.row();
-    const bool aimed =
-        s.arrows ? s.arrows(tutorial, a) : row && Tutorial::target_rect(row->arrows, a[0], a[1], a[2], a[3]);
+    const bool aimed = s.arrows ? s.arrows(tutorial, a)
+                                : row && Tutorial::target_rect(row->arrows, a[0], a[1], a[2], a[3]);
     if (aimed)
         l = a[0], t = a[1], r = a[2], b = a[3];
     return aimed;
@@ -174,9 +162,11 @@ Script follow(Player& p, int page, int clicks)
                         "arrows on page " + std::to_string(page)));
         if (tutorial.step != page)
             break;
-        const DialogObject* o = control_at((l + r) / 2, (t + b) / 2);
+        const DialogObject* o = nullptr;
+        PLAY(point_at(p, (l + r) / 2, (t + b) / 2, o));
         PLAY_REQUIRE(o, "a control where page " << page << "'s arrows point (" << l << ", " << t
                                                 << ", " << r << ", " << b << ")");
+        p.note("page " + std::to_string(page) + " points at " + describe(o));
         PLAY(p.click_object(o));
         co_await frames(settle);
     }
@@ -220,8 +210,8 @@ Script start_chapter(Player& p, int32_t chapter)
     PLAY(browse_to(p, chapter));
     PLAY(start_from_browser(p));
     PLAY(page_opens(p, 1, 20));
-    PLAY_REQUIRE(tutorial.chapter() == chapter, "chapter " << chapter << " runs, not "
-                                                           << tutorial.chapter());
+    PLAY_REQUIRE(tutorial.chapter() == chapter,
+                 "chapter " << chapter << " runs, not " << tutorial.chapter());
     p.note("chapter " + std::to_string(chapter) + " opens on page 1");
 }
 
@@ -236,29 +226,39 @@ Script start_scenario(Player& p, int32_t scenario)
     p.note("scenario " + std::to_string(scenario) + " started");
 }
 
-Script start_sandbox(Player& p, std::string title)
+Script start_sandbox(Player& p, std::string name)
 {
     PLAY(p.wait_for([] { return shown("SandBox_Button"); }, 100, "the main menu"));
     PLAY(p.click("SandBox_Button"));
     PLAY(p.wait_for([] { return shown("SandBoxMenuTitleText"); }, 20, "the sandbox screen"));
-    for (int i = 0; i < 10 && text_of("SandBoxMenuTitleText") != title && shown("SandBox_NextButton");
-         ++i)
+    co_await frames(settle); // the arrows show as the rows allow
+    // The title is the row's number and name.
+    auto listed = [&name] {
+        return text_of("SandBoxMenuTitleText").find(name) != std::string::npos;
+    };
+    for (int i = 0; i < 10 && !listed() && shown("SandBox_NextButton"); ++i)
         PLAY(p.click("SandBox_NextButton"));
-    PLAY_REQUIRE(text_of("SandBoxMenuTitleText") == title,
-                 "the sandbox screen lists \"" << title << "\", it shows \""
-                                               << text_of("SandBoxMenuTitleText") << "\"");
+    PLAY_REQUIRE(listed(), "the sandbox screen lists \"" << name << "\", it shows \""
+                                                         << text_of("SandBoxMenuTitleText")
+                                                         << "\"");
+    p.note("the sandbox screen shows \"" + text_of("SandBoxMenuTitleText") + "\"");
     PLAY(p.click("SandBoxStartButton"));
     PLAY(p.wait_for([] { return game_sys.screen == GameSys::screen_game; }, 200, "the game"));
     co_await frames(10);
-    p.note("the sandbox \"" + title + "\" started");
+    PLAY_REQUIRE(game.sandbox_row != 0, "the game runs as a sandbox");
+    p.note("the sandbox \"" + name + "\" started");
 }
 
 Script end_screens(Player& p, std::string& score)
 {
     PLAY(p.wait_for([] { return shown("EndGameMenu"); }, 20, "the end picture"));
-    // Any click takes the picture away.
-    const DialogObject* picture = shown_control("EndGameMenu");
-    PLAY(p.click_object(picture));
+    // A click anywhere takes the picture away.
+    int32_t w = 0, h = 0;
+    screen_size(w, h);
+    PLAY_REQUIRE(pointer_to(w / 2, h / 2), "a game window to click in");
+    co_await frames(settle);
+    button(0, true);
+    button(0, false);
     PLAY(p.wait_for([] { return shown("FinalScoreMenuOkButton"); }, 20, "the score sheet"));
     co_await frames(settle);
     score = text_of("FinalScoreTextRTotal");

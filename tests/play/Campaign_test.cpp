@@ -17,6 +17,7 @@
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "savegame/GameFileList.h"
+#include "savegame/HallOfFame.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,148 @@ TEST_F(Campaign, ChapterSevenIsReadToItsEnd)
 {
     Player& p = player();
     EXPECT_EQ(run(chapter7(p), 2000), 0);
+    EXPECT_TRUE(p.ok);
+}
+
+Script chapter5(Player& p)
+{
+    PLAY(c::start_chapter(p, 5));
+    for (int page = 1; page <= 3; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::close(p, 4));
+}
+
+Script chapter6(Player& p)
+{
+    PLAY(c::start_chapter(p, 6));
+    PLAY(c::next(p, 1));
+    // The information button, the hotel's page and its fourth tab.
+    PLAY(c::follow(p, 2));
+    PLAY(c::next(p, 3));
+    PLAY(c::next(p, 4));
+    PLAY(c::close(p, 5));
+}
+
+TEST_F(Campaign, ChapterFiveIsReadToItsEnd)
+{
+    Player& p = player();
+    EXPECT_EQ(run(chapter5(p), 2000), 0);
+    EXPECT_TRUE(p.ok);
+}
+
+TEST_F(Campaign, ChapterSixIsPlayedToItsEnd)
+{
+    Player& p = player();
+    EXPECT_EQ(run(chapter6(p), 2000), 0);
+    EXPECT_TRUE(p.ok);
+}
+
+// The fastest speed until the game ends by its goals.
+Script play_to_the_end(Player& p, int max_days)
+{
+    PLAY(p.click("TopMenuFast2SpeedButton"));
+    int32_t logged = game_clock.day;
+    PLAY(p.wait_for(
+        [&] {
+            if (game_clock.day != logged) {
+                logged = game_clock.day;
+                p.note(road::day_figures());
+            }
+            return shown_control("EndGameMenu") != nullptr;
+        },
+        max_days * 400, "the game's end"));
+    p.note(game.end_result == 1 ? "the game is won" : "the game is lost");
+}
+
+struct Ending
+{
+    int8_t result = 0;
+    std::string score;
+    int32_t days = 0;
+    // The hall of fame's first row, when it opens.
+    std::string name, revenue;
+    double value = 0.0;
+};
+
+Script won_scenario(Player& p, Ending& e)
+{
+    PLAY(c::start_scenario(p, 11));
+    const int32_t first = game_clock.day;
+    // Its goal: a second inn.
+    PLAY(road::buy_plot(p));
+    PLAY(road::build_inn(p, "Lantern Two"));
+    PLAY(play_to_the_end(p, 2));
+    e.result = game.end_result;
+    e.days = game_clock.day - first;
+    PLAY(c::end_screens(p, e.score));
+    PLAY(p.wait_for([] { return shown_control("HallofFameMenuBackButton") != nullptr; }, 20,
+                    "the hall of fame"));
+    co_await frames(2);
+    e.name = text_of("HallofFameMenuRecordPlayerNameT");
+    e.revenue = text_of("HallofFameMenuRecordRevenueTValue");
+    const HallOfFameRecord& h = game_file_list.hall_of_fame.record;
+    if (h.scenario_count > 0)
+        e.value = h.scenario_games[0].value;
+    p.note("the hall of fame's first row: " + e.name + ", " + e.revenue);
+}
+
+TEST_F(Campaign, AScenarioWonByItsGoalReachesTheHallOfFame)
+{
+    Player& p = player();
+    Ending e;
+    EXPECT_EQ(run(won_scenario(p, e), 6000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(e.result, 1);
+    EXPECT_FALSE(e.score.empty());
+    EXPECT_EQ(e.name, "Lantern Inns");
+    EXPECT_NE(e.value, 0.0);
+    EXPECT_FALSE(e.revenue.empty());
+}
+
+// The top bar's week skip, a week at a time, until the game ends.
+Script skip_weeks_to_the_end(Player& p, int max_weeks)
+{
+    for (int w = 0; w < max_weeks && !shown_control("EndGameMenu"); ++w) {
+        PLAY(p.click("TopMenuFast7DayButton"));
+        PLAY(p.wait_for([] { return !game_sys.fast_forward; }, 400, "the week skipped"));
+        co_await frames(2);
+        p.note(road::day_figures());
+    }
+    PLAY(p.wait_for([] { return shown_control("EndGameMenu") != nullptr; }, 10, "the game's end"));
+    p.note(game.end_result == 1 ? "the game is won" : "the game is lost");
+}
+
+Script lost_scenario(Player& p, Ending& e)
+{
+    PLAY(c::start_scenario(p, 12));
+    const int32_t first = game_clock.day;
+    PLAY(skip_weeks_to_the_end(p, 8));
+    e.result = game.end_result;
+    e.days = game_clock.day - first;
+    PLAY(c::end_screens(p, e.score));
+}
+
+TEST_F(Campaign, AScenarioLostWhenItsMonthRunsOut)
+{
+    Player& p = player();
+    Ending e;
+    EXPECT_EQ(run(lost_scenario(p, e), 4000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(e.result, -1);
+    EXPECT_GE(e.days, 28);
+    EXPECT_FALSE(e.score.empty());
+}
+
+Script sandbox(Player& p)
+{
+    PLAY(c::start_sandbox(p, "Lakeport"));
+    PLAY(road::run_days(p, 1));
+}
+
+TEST_F(Campaign, TheSandboxIsListedStartedAndADayPlayed)
+{
+    Player& p = player();
+    EXPECT_EQ(run(sandbox(p), 3000), 0);
     EXPECT_TRUE(p.ok);
 }
 
