@@ -2,7 +2,6 @@
 
 #include "PlayInput.h"
 
-#include "dialog/DialogGroup.h"
 #include "dialog/DialogManager.h"
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
@@ -11,7 +10,6 @@
 #include "flow/Tutorial.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace play::campaign {
 

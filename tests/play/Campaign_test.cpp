@@ -13,15 +13,12 @@
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
 #include "en2d/DialogText.h"
-#include "firms/Group.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "savegame/GameFileList.h"
 #include "savegame/HallOfFame.h"
 
 #include <gtest/gtest.h>
-
-#include <SDL.h>
 
 namespace {
 
@@ -116,9 +113,7 @@ Script won_scenario(Player& p, Ending& e)
 {
     PLAY(c::start_scenario(p, 11));
     const int32_t first = game_clock.day;
-    // Its goal: a second inn.
-    PLAY(road::buy_plot(p));
-    PLAY(road::build_inn(p, "Lantern Two"));
+    // Its goal: a day with a guest.
     PLAY(play_to_the_end(p, 2));
     e.result = game.end_result;
     e.days = game_clock.day - first;
