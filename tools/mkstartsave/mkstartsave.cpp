@@ -95,6 +95,15 @@ constexpr float quarter = 1.5707964f;
 constexpr int32_t guest_room = 1;
 constexpr int32_t restaurant = 2;
 
+// The game's first hotel; none when it has none.
+Firm* first_hotel()
+{
+    for (int32_t n = 1; n <= firm_list.count(); ++n)
+        if (Firm* f = firm_list.get(n); f && FirmType::is_duzav_type(f->firm_row))
+            return f;
+    return nullptr;
+}
+
 // A room drawn with the build mode's room cursor, as a drag leaves its
 // rectangle, at the first place of the floor that takes it; 0 for none.
 int32_t draw_room(FloorEdit& fe, const Floor& floor, int32_t kind, int32_t w, int32_t h)
@@ -169,10 +178,7 @@ bool build_hotel(int32_t town_row)
     duzav_type_choice = kept_choice;
     Game::town_count = kept_count;
     const Town* t = town_array.current_town();
-    Firm* inn = nullptr;
-    for (int32_t n = 1; n <= firm_list.count() && !inn; ++n)
-        if (Firm* f = firm_list.get(n); f && FirmType::is_duzav_type(f->firm_row))
-            inn = f;
+    Firm* inn = first_hotel();
     Floor* lobby = inn ? inn->get_floor(1) : nullptr;
     Floor* upper = inn ? inn->get_floor(inn->floor_count()) : nullptr;
     FloorEdit* fe = view_input.floor_edit;
@@ -221,10 +227,7 @@ void enter_hotel(View view)
 {
     if (view == View::outside)
         return;
-    Firm* inn = nullptr;
-    for (int32_t n = 1; n <= firm_list.count() && !inn; ++n)
-        if (Firm* f = firm_list.get(n); f && FirmType::is_duzav_type(f->firm_row))
-            inn = f;
+    Firm* inn = first_hotel();
     if (!inn)
         return;
     view_input.select_duzav(inn->number, true);
