@@ -10,6 +10,7 @@
 #include "flow/Tutorial.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace play::campaign {
 
@@ -20,13 +21,6 @@ constexpr int settle = 2;
 bool shown(const char* name)
 {
     return shown_control(name) != nullptr;
-}
-
-std::string text_of(const char* name)
-{
-    const DialogObject* o = shown_control(name);
-    DialogText* t = nullptr;
-    return o && dialog_manager.find_text(o->id, t) ? t->get_text() : "";
 }
 
 // The number a browser's title begins with ("3. The title").
@@ -111,6 +105,13 @@ Script start_from_browser(Player& p)
 
 } // namespace
 
+std::string text_of(const char* name)
+{
+    const DialogObject* o = shown_control(name);
+    DialogText* t = nullptr;
+    return o && dialog_manager.find_text(o->id, t) ? t->get_text() : "";
+}
+
 bool arrows_rect(int32_t& l, int32_t& t, int32_t& r, int32_t& b)
 {
     if (!tutorial.page_open())
@@ -151,14 +152,14 @@ Script close(Player& p, int page)
     p.note("the chapter's last page closed");
 }
 
-Script follow(Player& p, int page, int clicks)
+Script follow_until(Player& p, int page, std::function<bool()> done, std::string what, int clicks)
 {
     PLAY(page_opens(p, page));
-    for (int i = 0; i < clicks && tutorial.step == page; ++i) {
+    for (int i = 0; i < clicks && !done(); ++i) {
         int32_t l = 0, t = 0, r = 0, b = 0;
-        PLAY(p.wait_for([&] { return tutorial.step != page || arrows_rect(l, t, r, b); }, 10,
+        PLAY(p.wait_for([&] { return done() || arrows_rect(l, t, r, b); }, 10,
                         "arrows on page " + std::to_string(page)));
-        if (tutorial.step != page)
+        if (done())
             break;
         const DialogObject* o = nullptr;
         PLAY(point_at(p, (l + r) / 2, (t + b) / 2, o));
@@ -168,7 +169,14 @@ Script follow(Player& p, int page, int clicks)
         PLAY(p.click_object(o));
         co_await frames(settle);
     }
-    PLAY(page_opens(p, page + 1, 10));
+    PLAY(p.wait_for(done, 10, what + " on page " + std::to_string(page)));
+}
+
+Script follow(Player& p, int page, int clicks)
+{
+    PLAY(follow_until(
+        p, page, [page] { return tutorial.step != page; }, "the page turned", clicks));
+    PLAY(page_opens(p, page + 1, 1));
 }
 
 Script click_on_page(Player& p, int page, std::string name)

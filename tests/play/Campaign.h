@@ -9,6 +9,7 @@
 #include "Script.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace play::campaign {
@@ -31,11 +32,18 @@ Script close(Player& p, int page);
 // deepest shown control at their middle), as often as the page points
 // anew, until the page turns; at most `clicks` clicks.
 Script follow(Player& p, int page, int clicks = 4);
+// On page `page`: the control the arrows point at clicked, as often as they
+// point anew, until `done` holds (`what` it is, for the failure).
+Script follow_until(Player& p, int page, std::function<bool()> done, std::string what,
+                    int clicks = 4);
 // The control of that name clicked on page `page`, which must lie where
 // the page's arrows point when they point anywhere.
 Script click_on_page(Player& p, int page, std::string name);
 // Waits up to the frames for page `page` to open.
 Script page_opens(Player& p, int page, int max_frames = 20);
+
+// The text of the one shown control of that name; empty without one.
+std::string text_of(const char* name);
 
 // Where the page's arrows point this frame; false when they point nowhere.
 bool arrows_rect(int32_t& l, int32_t& t, int32_t& r, int32_t& b);

@@ -8,11 +8,10 @@
 #include "PlayShell.h"
 #include "Road.h"
 
-#include "dialog/DialogManager.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
-#include "en2d/DialogText.h"
+#include "floors/Floor.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "savegame/GameFileList.h"
@@ -26,35 +25,24 @@ using namespace play;
 namespace c = play::campaign;
 
 class Campaign : public PlayShell
-{};
-
-std::string text_of(const char* name)
 {
-    const DialogObject* o = shown_control(name);
-    DialogText* t = nullptr;
-    return o && dialog_manager.find_text(o->id, t) ? t->get_text() : "";
-}
+protected:
+    void plays_to_its_end(Script script)
+    {
+        EXPECT_EQ(run(std::move(script), 2000), 0);
+        EXPECT_TRUE(player().ok);
+    }
+};
 
-Script chapter7(Player& p)
-{
-    PLAY(c::start_chapter(p, 7));
-    PLAY(c::next(p, 1));
-    PLAY(c::close(p, 2));
-}
+using c::text_of;
 
-TEST_F(Campaign, ChapterSevenIsReadToItsEnd)
+// A chapter whose pages are read with Next, its last one closed.
+Script read_chapter(Player& p, int32_t chapter, int pages)
 {
-    Player& p = player();
-    EXPECT_EQ(run(chapter7(p), 2000), 0);
-    EXPECT_TRUE(p.ok);
-}
-
-Script chapter5(Player& p)
-{
-    PLAY(c::start_chapter(p, 5));
-    for (int page = 1; page <= 3; ++page)
+    PLAY(c::start_chapter(p, chapter));
+    for (int page = 1; page < pages; ++page)
         PLAY(c::next(p, page));
-    PLAY(c::close(p, 4));
+    PLAY(c::close(p, pages));
 }
 
 Script chapter6(Player& p)
@@ -68,18 +56,51 @@ Script chapter6(Player& p)
     PLAY(c::close(p, 5));
 }
 
+Script chapter3(Player& p)
+{
+    PLAY(c::start_chapter(p, 3));
+    PLAY(c::next(p, 1));
+    // A second front desk in the lobby: two of them. The page points the
+    // way into the build mode; the lobby's floor clicked, on into the item
+    // browser to the desks.
+    PLAY(c::follow_until(
+        p, 2, [] { return shown_control("ItemMenu") != nullptr; }, "the item menu", 1));
+    PLAY(road::click_cell(p, 12.5f, 8.5f));
+    PLAY(c::follow_until(
+        p, 2, [] { return road::item_shown("DEMO\\FDESK01"); }, "the front desk in the browser",
+        6));
+    PLAY(road::pick_item(p, "FRONTDSK", "FDESK", "DEMO\\FDESK01"));
+    const Floor* lobby = viewed_floor();
+    PLAY_REQUIRE(lobby, "the lobby in view");
+    int32_t x = 0, y = 0;
+    PLAY_REQUIRE(screen_of_cell(*lobby, 20.5f, 6.5f, x, y), "the lobby's cell 20, 6 on the screen");
+    PLAY(p.hover_world(x, y));
+    PLAY(p.click_world(x, y));
+    p.note("front desks in the lobby: " + std::to_string(lobby->count_items_of_class(20)));
+    PLAY(c::page_opens(p, 3));
+    PLAY(c::next(p, 3));
+    PLAY(c::next(p, 4));
+    PLAY(c::close(p, 5));
+}
+
+TEST_F(Campaign, ChapterThreeIsPlayedToItsEnd)
+{
+    plays_to_its_end(chapter3(player()));
+}
+
 TEST_F(Campaign, ChapterFiveIsReadToItsEnd)
 {
-    Player& p = player();
-    EXPECT_EQ(run(chapter5(p), 2000), 0);
-    EXPECT_TRUE(p.ok);
+    plays_to_its_end(read_chapter(player(), 5, 4));
 }
 
 TEST_F(Campaign, ChapterSixIsPlayedToItsEnd)
 {
-    Player& p = player();
-    EXPECT_EQ(run(chapter6(p), 2000), 0);
-    EXPECT_TRUE(p.ok);
+    plays_to_its_end(chapter6(player()));
+}
+
+TEST_F(Campaign, ChapterSevenIsReadToItsEnd)
+{
+    plays_to_its_end(read_chapter(player(), 7, 2));
 }
 
 // The fastest speed until the game ends by its goals.
