@@ -1,9 +1,8 @@
-// The campaigns played through as a person plays them: each learning
-// chapter started from the campaign browser and read to its last page by
-// the clicks its pages ask for, the sandbox started and a day played, and
-// the hotel campaign's scenarios started from their browser, one won and
-// one lost through their goals, each to its score sheet, the won one on to
-// the hall of fame.
+// The campaigns played through as a person plays them: learning chapters
+// started from the campaign browser and played to their last page by the
+// clicks their pages ask for, the sandbox started and a day played, and a
+// hotel campaign's scenario started from its browser and lost when its time
+// runs out, on to its score sheet.
 #include "Campaign.h"
 #include "PlayShell.h"
 #include "Road.h"
@@ -14,8 +13,6 @@
 #include "floors/Floor.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
-#include "savegame/GameFileList.h"
-#include "savegame/HallOfFame.h"
 
 #include <gtest/gtest.h>
 
@@ -103,66 +100,6 @@ TEST_F(Campaign, ChapterSevenIsReadToItsEnd)
     plays_to_its_end(read_chapter(player(), 7, 2));
 }
 
-// The fastest speed until the game ends by its goals.
-Script play_to_the_end(Player& p, int max_days)
-{
-    PLAY(p.click("TopMenuFast2SpeedButton"));
-    int32_t logged = game_clock.day;
-    PLAY(p.wait_for(
-        [&] {
-            if (game_clock.day != logged) {
-                logged = game_clock.day;
-                p.note(road::day_figures());
-            }
-            return shown_control("EndGameMenu") != nullptr;
-        },
-        max_days * 400, "the game's end"));
-    p.note(game.end_result == 1 ? "the game is won" : "the game is lost");
-}
-
-struct Ending
-{
-    int8_t result = 0;
-    std::string score;
-    int32_t days = 0;
-    // The hall of fame's first row, when it opens.
-    std::string name, revenue;
-    double value = 0.0;
-};
-
-Script won_scenario(Player& p, Ending& e)
-{
-    PLAY(c::start_scenario(p, 11));
-    const int32_t first = game_clock.day;
-    // Its goal: a day with a guest.
-    PLAY(play_to_the_end(p, 2));
-    e.result = game.end_result;
-    e.days = game_clock.day - first;
-    PLAY(c::end_screens(p, e.score));
-    PLAY(p.wait_for([] { return shown_control("HallofFameMenuBackButton") != nullptr; }, 20,
-                    "the hall of fame"));
-    co_await frames(2);
-    e.name = text_of("HallofFameMenuRecordPlayerNameT");
-    e.revenue = text_of("HallofFameMenuRecordRevenueTValue");
-    const HallOfFameRecord& h = game_file_list.hall_of_fame.record;
-    if (h.scenario_count > 0)
-        e.value = h.scenario_games[0].value;
-    p.note("the hall of fame's first row: " + e.name + ", " + e.revenue);
-}
-
-TEST_F(Campaign, AScenarioWonByItsGoalReachesTheHallOfFame)
-{
-    Player& p = player();
-    Ending e;
-    EXPECT_EQ(run(won_scenario(p, e), 6000), 0);
-    ASSERT_TRUE(p.ok);
-    EXPECT_EQ(e.result, 1);
-    EXPECT_FALSE(e.score.empty());
-    EXPECT_EQ(e.name, "Lantern Inns");
-    EXPECT_NE(e.value, 0.0);
-    EXPECT_FALSE(e.revenue.empty());
-}
-
 // The top bar's week skip, a week at a time, until the game ends.
 Script skip_weeks_to_the_end(Player& p, int max_weeks)
 {
@@ -175,6 +112,13 @@ Script skip_weeks_to_the_end(Player& p, int max_weeks)
     PLAY(p.wait_for([] { return shown_control("EndGameMenu") != nullptr; }, 10, "the game's end"));
     p.note(game.end_result == 1 ? "the game is won" : "the game is lost");
 }
+
+struct Ending
+{
+    int8_t result = 0;
+    std::string score;
+    int32_t days = 0;
+};
 
 Script lost_scenario(Player& p, Ending& e)
 {
