@@ -85,6 +85,36 @@ TEST_F(Campaign, ChapterThreeIsPlayedToItsEnd)
     plays_to_its_end(chapter3(player()));
 }
 
+Script chapter8(Player& p)
+{
+    PLAY(c::start_chapter(p, 8));
+    // The buy-land button, and a plot bought from its list.
+    PLAY(c::follow_until(
+        p, 1, [] { return tutorial.step != 1; }, "the plot list", 1));
+    PLAY(c::page_opens(p, 2));
+    PLAY(p.click_nth("BuyLandListPanelRecord", 0));
+    PLAY(p.click("BuyLandListConfirmButton"));
+    PLAY(c::next(p, 3));
+    // The create-building button, the land mode's hotels and the inn.
+    PLAY(c::follow(p, 4, 1));
+    PLAY(c::follow(p, 5));
+    // The page points at the inns' panel: its inn.
+    PLAY(c::click_on_page(p, 6, "LandFirmMenuFirmGroupButton"));
+    PLAY(p.wait_for([] { return shown_control("FirmNameMenu") != nullptr; }, 30,
+                    "the new inn's name box"));
+    PLAY(p.click("FirmNameMenuConfirmButton"));
+    // Into the new inn.
+    PLAY(c::follow(p, 7, 1));
+    for (int page = 8; page <= 11; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::close(p, 12));
+}
+
+TEST_F(Campaign, ChapterEightIsPlayedToItsEnd)
+{
+    plays_to_its_end(chapter8(player()));
+}
+
 TEST_F(Campaign, ChapterFiveIsReadToItsEnd)
 {
     plays_to_its_end(read_chapter(player(), 5, 4));
