@@ -195,12 +195,7 @@ Script build_inn(Player& p, std::string name)
     PLAY(p.type(name));
     PLAY(p.click("FirmNameMenuConfirmButton"));
     PLAY(p.wait_for([] { return !shown("FirmNameMenu"); }, 10, "the name taken"));
-    // The newest of the player's hotels: a company may own others already.
-    const Firm* inn = nullptr;
-    for (int32_t n = 1; n <= firm_list.count(); ++n)
-        if (const Firm* f = firm_list.get(n);
-            f && f->group == group_list.player_group_number && FirmType::is_duzav_type(f->firm_row))
-            inn = f;
+    const Firm* inn = player_inn();
     PLAY_REQUIRE(inn, "the inn stands");
     PLAY_REQUIRE(name == inn->name,
                  "the inn is called \"" << name << "\", not \"" << inn->name << "\"");
