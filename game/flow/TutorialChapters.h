@@ -61,6 +61,8 @@ bool rect_of(const TutorialTarget& target, int32_t (&rect)[4]);
 bool shows(const TutorialTarget& target);
 // A state of a menu.
 int32_t menu_state(MenuState state, int32_t index = 0);
+// The item list shows its part a..d (0..3).
+bool item_part_shows(int32_t part);
 // The filter's rule that only the clicks on the page's control pass: true
 // (the input held back) unless the mouse is on it; false when the control
 // is named but not there, so that a missing control never takes the

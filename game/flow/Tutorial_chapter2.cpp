@@ -94,14 +94,15 @@ void hold_layout(Tutorial& t)
 // part shows, else the item menu's object button.
 struct Pick
 {
-    TutorialTarget when, then;
+    int32_t when; // the part a..d (0..3)
+    TutorialTarget then;
 };
 TutorialTarget item_list_target(std::initializer_list<Pick> picks)
 {
     if (!visible(menu_item_list))
         return at(A::item_menu_object);
     for (const Pick& p : picks)
-        if (shows(p.when))
+        if (item_part_shows(p.when))
             return p.then;
     return none;
 }
@@ -124,12 +125,11 @@ TutorialTarget target(Tutorial& t, bool arrows)
                                                     : at(A::room_type_row, 1);
         return arrows || mode != FloorEdit::mode_new_layout ? at(A::item_menu_room) : none;
     case 11:
-        return item_list_target({{at(A::item_list_part, 3), at(A::item_list_part, 2)},
-                                 {at(A::item_list_part, 0), at(A::item_list_row_a, 17)}});
+        return item_list_target({{3, at(A::item_list_part, 2)}, {0, at(A::item_list_row_a, 17)}});
     case 12:
-        return item_list_target({{at(A::item_list_part, 2), at(A::item_list_part, 1)},
-                                 {at(A::item_list_part, 1), at(A::item_list_row_b, 22)},
-                                 {at(A::item_list_part, 0), at(A::item_list_row_a, 7)}});
+        return item_list_target({{2, at(A::item_list_part, 1)},
+                                 {1, at(A::item_list_row_b, 22)},
+                                 {0, at(A::item_list_row_a, 7)}});
     case 13:
         if (visible(menu_room_type_list))
             return at(A::room_type_sub_room_row, 15);
@@ -137,9 +137,9 @@ TutorialTarget target(Tutorial& t, bool arrows)
             return none;
         return at(A::item_menu_room);
     case 16:
-        return item_list_target({{at(A::item_list_part, 2), at(A::item_list_part, 1)},
-                                 {at(A::item_list_part, 1), at(A::item_list_part, 0)},
-                                 {at(A::item_list_part, 0), at(A::item_list_row_a, 9)}});
+        return item_list_target({{2, at(A::item_list_part, 1)},
+                                 {1, at(A::item_list_part, 0)},
+                                 {0, at(A::item_list_row_a, 9)}});
     case 17:
         return arrows && mode == FloorEdit::mode_place_item ? none : at(A::item_menu_move_item);
     case 18:

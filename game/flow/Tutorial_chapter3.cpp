@@ -25,9 +25,9 @@ constexpr TutorialRow rows[] = {
 TutorialTarget target()
 {
     if (visible(menu_item_list)) {
-        if (shows(at(A::item_list_part, 3)))
+        if (item_part_shows(3))
             return at(A::item_list_part, 2);
-        if (shows(at(A::item_list_part, 0)))
+        if (item_part_shows(0))
             return at(A::item_list_row_a, 20);
         return none;
     }

@@ -40,13 +40,13 @@ const Room* shown_room()
 TutorialTarget item_target()
 {
     if (visible(menu_item_list)) {
-        if (shows(at(A::item_list_part, 2)))
+        if (item_part_shows(2))
             return at(A::item_list_part, 1);
-        if (shows(at(A::item_list_part, 3)))
+        if (item_part_shows(3))
             return at(A::item_list_part, 2);
-        if (shows(at(A::item_list_part, 1)))
+        if (item_part_shows(1))
             return at(A::item_list_row_b, 270);
-        if (shows(at(A::item_list_part, 0)))
+        if (item_part_shows(0))
             return at(A::item_list_row_a, 71);
         return none;
     }

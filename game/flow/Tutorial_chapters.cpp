@@ -116,6 +116,11 @@ int32_t menu_state(MenuState state, int32_t index)
     return menu_services().menu_state(state, index);
 }
 
+bool item_part_shows(int32_t part)
+{
+    return menu_state(MenuState::item_list_part_shown, part) != 0;
+}
+
 bool pass_only(const TutorialTarget& target)
 {
     // A page whose control is not there holds nothing back: the player can

@@ -601,7 +601,9 @@ bool ItemListEx::type_entry_rect(int32_t value, int32_t rect[4]) const
 bool ItemListEx::list_rect(int32_t panel, int32_t rect[4]) const
 {
     const ItemListExLineLists* m = nullptr;
-    if (panel == panel_type)
+    if (panel == panel_class)
+        m = class_lists.get();
+    else if (panel == panel_type)
         m = type_lists.get();
     else if (panel == panel_list_one)
         m = list_one.get();

@@ -164,7 +164,7 @@ public:
     bool panel_visible(int32_t panel) const;
     bool class_entry_rect(int32_t value, int32_t rect[4]) const;
     bool type_entry_rect(int32_t value, int32_t rect[4]) const;
-    // The shown list of the type panel, list one or list two.
+    // The shown list of the class panel, the type panel, list one or list two.
     bool list_rect(int32_t panel, int32_t rect[4]) const;
 
 private:

@@ -308,8 +308,8 @@ bool MenuSupplier::anchor_rect(MenuAnchor anchor, int32_t index, int32_t& l, int
     case MenuAnchor::room_type_layout_row:
         return rooms.is_visible() && rooms.get_layout_row_rect(index, l, t, r, b);
     case MenuAnchor::item_list_part:
-        return list.is_visible() && index >= 0 && index <= 3 && list.panel_visible(index) &&
-               take(list.list_rect(index, rect));
+        return list.is_visible() && index >= 0 && index <= 2 && list.panel_visible(index + 1) &&
+               take(list.list_rect(index + 1, rect));
     case MenuAnchor::item_list_row_a:
         return list.is_visible() && take(list.class_entry_rect(index, rect));
     case MenuAnchor::item_list_row_b:
@@ -379,6 +379,8 @@ int32_t MenuSupplier::menu_state(MenuState state, int32_t index)
         return m.info_sub_menu_duzav_details.current_page;
     case MenuState::secret_item_page:
         return m.info_sub_menu_secret_item.current_page;
+    case MenuState::item_list_part_shown:
+        return m.item_list_ex.is_visible() && m.item_list_ex.panel_visible(index);
     case MenuState::land_mode_word:
         return index >= 1 && index <= int32_t(std::size(words)) ? words[index - 1] : 0;
     }

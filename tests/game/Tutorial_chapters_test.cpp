@@ -541,10 +541,10 @@ TEST_F(TutorialChapterTest, ChapterTwoItemListPagesFollowTheListsParts)
         SCOPED_TRACE(testing::Message() << "page " << c.page << " anchor " << int(c.anchor));
         open(2, c.page);
         rec.menu.anchors.clear();
+        rec.menu.states.clear();
         show({25});
-        int32_t y = 0;
         for (int32_t p : c.parts_shown)
-            control(A::item_list_part, p, 0, y += 40);
+            rec.menu.set_state(MenuState::item_list_part_shown, 1, p);
         control(c.anchor, c.index, 500, 400);
         input.dz = 120;
         EXPECT_FALSE(input_at(505, 405)) << "the named control";
@@ -555,6 +555,7 @@ TEST_F(TutorialChapterTest, ChapterTwoItemListPagesFollowTheListsParts)
     open(2, 11);
     show({});
     rec.menu.anchors.clear();
+    rec.menu.states.clear();
     control(A::item_menu_object, 0, 300, 300);
     EXPECT_FALSE(input_at(305, 305));
     show({25});

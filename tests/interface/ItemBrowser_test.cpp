@@ -404,6 +404,8 @@ TEST_F(ItemBrowserTest, OnlyAChangedPlaceRefillsAndTheAnchorsAnswerWhileShown)
     EXPECT_TRUE(browser.panel_visible(ItemListEx::panel_class));
     EXPECT_TRUE(browser.class_entry_rect(chairs, rect));
     EXPECT_FALSE(browser.class_entry_rect(66, rect));
+    // The class panel's list answers as the others do: a page points at it.
+    EXPECT_TRUE(browser.list_rect(ItemListEx::panel_class, rect));
     EXPECT_FALSE(browser.list_rect(ItemListEx::panel_type, rect));
     browser.choose_class(chairs);
     EXPECT_TRUE(browser.list_rect(ItemListEx::panel_type, rect));

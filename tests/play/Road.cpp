@@ -85,12 +85,6 @@ bool item_shown_in(ItemListExBrowserLists* c, const std::string& code)
     return i >= 0 && c->button(i) && c->button(i)->is_shown();
 }
 
-bool item_shown(const std::string& code)
-{
-    return item_shown_in(browser().list_one.get(), code) ||
-           item_shown_in(browser().list_two.get(), code);
-}
-
 Script pick_in_column(Player& p, int kind, std::string name)
 {
     ItemListEx& b = browser();
@@ -118,6 +112,12 @@ Script pick_in_column(Player& p, int kind, std::string name)
 }
 
 } // namespace
+
+bool item_shown(const std::string& code)
+{
+    return item_shown_in(browser().list_one.get(), code) ||
+           item_shown_in(browser().list_two.get(), code);
+}
 
 std::string day_figures()
 {
@@ -258,6 +258,18 @@ Script draw_room(Player& p, std::string type_name, Cells c)
     p.note(type_name + " drawn");
 }
 
+Script pick_item(Player& p, std::string class_code, std::string type_code, std::string item_code)
+{
+    if (!item_shown(item_code)) {
+        PLAY(pick_in_column(p, 0, class_code));
+        // A class of one type shows its items at once.
+        co_await frames(2);
+    }
+    if (!item_shown(item_code))
+        PLAY(pick_in_column(p, 1, type_code));
+    PLAY(pick_in_column(p, 2, item_code));
+}
+
 Script place_item(Player& p, std::string class_code, std::string type_code, std::string item_code,
                   int32_t x, int32_t y, int turns)
 {
@@ -269,12 +281,7 @@ Script place_item(Player& p, std::string class_code, std::string type_code, std:
     PLAY(click_cell(p, float(x) + 0.5f, float(y) + 0.5f));
     if (!browser().is_visible())
         PLAY(p.click("ItemMenuObjectButton"));
-    PLAY(pick_in_column(p, 0, class_code));
-    // A class of one type shows its items at once.
-    co_await frames(2);
-    if (!item_shown(item_code))
-        PLAY(pick_in_column(p, 1, type_code));
-    PLAY(pick_in_column(p, 2, item_code));
+    PLAY(pick_item(p, class_code, type_code, item_code));
     // The turn key 'A' turns the item a quarter; 'D', the other way, also
     // steps the selection's texture set.
     for (int i = 0; i < turns; ++i)

@@ -41,6 +41,11 @@ Script draw_room(Player& p, std::string type_name, Cells cells);
 // browser offers.
 Script place_item(Player& p, std::string class_code, std::string type_code, std::string item_code,
                   int32_t x, int32_t y, int turns = 0);
+// In the open item browser: the item of the class, type and code chosen,
+// its class and type first where the browser does not show it yet.
+Script pick_item(Player& p, std::string class_code, std::string type_code, std::string item_code);
+// The item browser shows the item of that code.
+bool item_shown(const std::string& code);
 // A click on the cell of the viewed floor.
 Script click_cell(Player& p, float x, float y);
 // The bottom bar's open button.

@@ -53,27 +53,56 @@ constexpr const char* usage = "usage: mkstartsave <install folder> <module folde
 constexpr const char* town = "Lakeport";
 constexpr const char* hotel = "DEMOINN";
 
+// Where the view of a start save stands: outside, or inside the inn on its
+// lobby or its upper floor, as the chapter's first pages expect it.
+enum class View : int8_t
+{
+    outside,
+    lobby,
+    upper,
+};
+
 struct StartSave
 {
     const char* file;
     const char* name;
     int32_t scenario; // 0 for the sandbox
     bool with_hotel;
+    View view = View::outside;
 };
 
+// Chapter 1 begins by entering the inn; chapters 2, 3 and 6 teach the
+// lobby's lists, floors and details and chapters 4 and 5 the upper floor's
+// restaurant and guest room, on pages that hold the floor buttons back.
 constexpr StartSave start_saves[] = {
-    {"DEMOSBX1.SAV", "Lakeport", 0, false},      {"TUTOR1.SAV", "Tutorial 1", 1, true},
-    {"TUTOR2.SAV", "Tutorial 2", 2, true},       {"TUTOR3.SAV", "Tutorial 3", 3, true},
-    {"TUTOR4.SAV", "Tutorial 4", 4, true},       {"TUTOR5.SAV", "Tutorial 5", 5, true},
-    {"TUTOR6.SAV", "Tutorial 6", 6, true},       {"TUTOR7.SAV", "Tutorial 7", 7, true},
-    {"TUTOR8.SAV", "Tutorial 8", 8, false},      {"TUTOR9.SAV", "Tutorial 9", 9, true},
-    {"SCN11.SAV", "The Lakeport Inn", 11, true}, {"SCN12.SAV", "A Month to Prove It", 12, true},
+    {"DEMOSBX1.SAV", "Lakeport", 0, false},
+    {"TUTOR1.SAV", "Tutorial 1", 1, true},
+    {"TUTOR2.SAV", "Tutorial 2", 2, true, View::lobby},
+    {"TUTOR3.SAV", "Tutorial 3", 3, true, View::lobby},
+    {"TUTOR4.SAV", "Tutorial 4", 4, true, View::upper},
+    {"TUTOR5.SAV", "Tutorial 5", 5, true, View::upper},
+    {"TUTOR6.SAV", "Tutorial 6", 6, true, View::lobby},
+    {"TUTOR7.SAV", "Tutorial 7", 7, true},
+    {"TUTOR8.SAV", "Tutorial 8", 8, false},
+    {"TUTOR9.SAV", "Tutorial 9", 9, true},
+    {"SCN11.SAV", "The Lakeport Inn", 11, true},
+    {"SCN12.SAV", "A Month to Prove It", 12, true},
 };
 constexpr int32_t start_save_count = static_cast<int32_t>(std::size(start_saves));
 
+constexpr int32_t last_chapter = 9; // scenarios 1 to 9 are the tutorial's chapters
 constexpr float quarter = 1.5707964f;
 constexpr int32_t guest_room = 1;
 constexpr int32_t restaurant = 2;
+
+// The game's first hotel; none when it has none.
+Firm* first_hotel()
+{
+    for (int32_t n = 1; n <= firm_list.count(); ++n)
+        if (Firm* f = firm_list.get(n); f && FirmType::is_duzav_type(f->firm_row))
+            return f;
+    return nullptr;
+}
 
 // A room drawn with the build mode's room cursor, as a drag leaves its
 // rectangle, at the first place of the floor that takes it; 0 for none.
@@ -149,10 +178,7 @@ bool build_hotel(int32_t town_row)
     duzav_type_choice = kept_choice;
     Game::town_count = kept_count;
     const Town* t = town_array.current_town();
-    Firm* inn = nullptr;
-    for (int32_t n = 1; n <= firm_list.count() && !inn; ++n)
-        if (Firm* f = firm_list.get(n); f && FirmType::is_duzav_type(f->firm_row))
-            inn = f;
+    Firm* inn = first_hotel();
     Floor* lobby = inn ? inn->get_floor(1) : nullptr;
     Floor* upper = inn ? inn->get_floor(inn->floor_count()) : nullptr;
     FloorEdit* fe = view_input.floor_edit;
@@ -193,6 +219,24 @@ bool build_hotel(int32_t town_row)
         return false;
     }
     return true;
+}
+
+// The view into the inn as the top bar's enter button and floor buttons
+// take it.
+void enter_hotel(View view)
+{
+    if (view == View::outside)
+        return;
+    Firm* inn = first_hotel();
+    if (!inn)
+        return;
+    view_input.select_duzav(inn->number, true);
+    if (view != View::upper)
+        return;
+    const int32_t top = inn->floor_count();
+    inn->set_viewed_floor(top);
+    if (const Floor* f = inn->get_floor(top))
+        world_view.set_focus_floor(f->number);
 }
 
 uint64_t held_time()
@@ -262,6 +306,7 @@ private:
         if (s.with_hotel) {
             if (!build_hotel(row))
                 return false;
+            enter_hotel(s.view);
         } else {
             game.new_game_in_town(row);
         }
@@ -272,6 +317,13 @@ private:
                 return false;
             }
         }
+        // The goals come from the scenario's row when the save loads; the
+        // save says only whether all of them are needed. A chapter has none
+        // to win by and runs until the player leaves it; a scenario is won
+        // by meeting all its main goals. No start inherits the goals the
+        // one before drew.
+        game.clear_goals();
+        game.all_goals_required = s.scenario > last_chapter ? 1 : 0;
         return true;
     }
 

@@ -42,11 +42,14 @@ enum class MenuAnchor : uint8_t
     item_menu_delete_item,
     item_menu_move_layout,
     item_menu_delete_layout,
-    room_type_row,           // the room type list (23): index the kind
-    room_type_sub_list,      // its layout sub-list, while it shows
-    room_type_sub_room_row,  // index the kind
-    room_type_layout_row,    // index the layout
-    item_list_part,          // the item list (25): index 0..3 for its parts a..d, while shown
+    room_type_row,          // the room type list (23): index the kind
+    room_type_sub_list,     // its layout sub-list, while it shows
+    room_type_sub_room_row, // index the kind
+    room_type_layout_row,   // index the layout
+    // The item list (25): the rectangle of its part a, b or c (index 0..2),
+    // the list that part leads to and a page points at: the types, the
+    // items of the type, the items of a class of one type; while shown.
+    item_list_part,
     item_list_row_a,         // index the item class
     item_list_row_b,         // index the item type
     info_menu_tab,           // the information menu (51): index the tab
@@ -75,6 +78,7 @@ enum class MenuState : uint8_t
     duzav_details_tab,       // the hotel details page's tab
     land_mode_word,          // the land mode menu's state word (index 1..23)
     secret_item_page,        // the secret-item page's page
+    item_list_part_shown,    // 1 while the item list (25) shows its part a..d (index 0..3)
 };
 
 // What the tutorial's pages do to the menus.

@@ -1,0 +1,187 @@
+// The campaigns played through as a person plays them: learning chapters
+// started from the campaign browser and played to their last page by the
+// clicks their pages ask for, the sandbox started and a day played, and a
+// hotel campaign's scenario started from its browser and lost when its time
+// runs out, on to its score sheet.
+#include "Campaign.h"
+#include "PlayShell.h"
+#include "Road.h"
+
+#include "en/GameClock.h"
+#include "en/GameSys.h"
+#include "en2d/DialogObject.h"
+#include "floors/Floor.h"
+#include "flow/Game.h"
+#include "flow/Tutorial.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace play;
+namespace c = play::campaign;
+
+class Campaign : public PlayShell
+{
+protected:
+    void plays_to_its_end(Script script)
+    {
+        EXPECT_EQ(run(std::move(script), 2000), 0);
+        EXPECT_TRUE(player().ok);
+    }
+};
+
+using c::text_of;
+
+// A chapter whose pages are read with Next, its last one closed.
+Script read_chapter(Player& p, int32_t chapter, int pages)
+{
+    PLAY(c::start_chapter(p, chapter));
+    for (int page = 1; page < pages; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::close(p, pages));
+}
+
+Script chapter6(Player& p)
+{
+    PLAY(c::start_chapter(p, 6));
+    PLAY(c::next(p, 1));
+    // The information button, the hotel's page and its fourth tab.
+    PLAY(c::follow(p, 2));
+    PLAY(c::next(p, 3));
+    PLAY(c::next(p, 4));
+    PLAY(c::close(p, 5));
+}
+
+Script chapter3(Player& p)
+{
+    PLAY(c::start_chapter(p, 3));
+    PLAY(c::next(p, 1));
+    // A second front desk in the lobby: two of them. The page points the
+    // way into the build mode; the lobby's floor clicked, on into the item
+    // browser to the desks.
+    PLAY(c::follow_until(
+        p, 2, [] { return shown_control("ItemMenu") != nullptr; }, "the item menu", 1));
+    PLAY(road::click_cell(p, 12.5f, 8.5f));
+    PLAY(c::follow_until(
+        p, 2, [] { return road::item_shown("DEMO\\FDESK01"); }, "the front desk in the browser",
+        6));
+    PLAY(road::pick_item(p, "FRONTDSK", "FDESK", "DEMO\\FDESK01"));
+    const Floor* lobby = viewed_floor();
+    PLAY_REQUIRE(lobby, "the lobby in view");
+    int32_t x = 0, y = 0;
+    PLAY_REQUIRE(screen_of_cell(*lobby, 20.5f, 6.5f, x, y), "the lobby's cell 20, 6 on the screen");
+    PLAY(p.hover_world(x, y));
+    PLAY(p.click_world(x, y));
+    p.note("front desks in the lobby: " + std::to_string(lobby->count_items_of_class(20)));
+    PLAY(c::page_opens(p, 3));
+    PLAY(c::next(p, 3));
+    PLAY(c::next(p, 4));
+    PLAY(c::close(p, 5));
+}
+
+TEST_F(Campaign, ChapterThreeIsPlayedToItsEnd)
+{
+    plays_to_its_end(chapter3(player()));
+}
+
+Script chapter8(Player& p)
+{
+    PLAY(c::start_chapter(p, 8));
+    // The buy-land button, and a plot bought from its list.
+    PLAY(c::follow_until(
+        p, 1, [] { return tutorial.step != 1; }, "the plot list", 1));
+    PLAY(c::page_opens(p, 2));
+    PLAY(p.click_nth("BuyLandListPanelRecord", 0));
+    PLAY(p.click("BuyLandListConfirmButton"));
+    PLAY(c::next(p, 3));
+    // The create-building button, the land mode's hotels and the inn.
+    PLAY(c::follow(p, 4, 1));
+    PLAY(c::follow(p, 5));
+    // The page points at the inns' panel: its inn.
+    PLAY(c::click_on_page(p, 6, "LandFirmMenuFirmGroupButton"));
+    PLAY(p.wait_for([] { return shown_control("FirmNameMenu") != nullptr; }, 30,
+                    "the new inn's name box"));
+    PLAY(p.click("FirmNameMenuConfirmButton"));
+    // Into the new inn.
+    PLAY(c::follow(p, 7, 1));
+    for (int page = 8; page <= 11; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::close(p, 12));
+}
+
+TEST_F(Campaign, ChapterEightIsPlayedToItsEnd)
+{
+    plays_to_its_end(chapter8(player()));
+}
+
+TEST_F(Campaign, ChapterFiveIsReadToItsEnd)
+{
+    plays_to_its_end(read_chapter(player(), 5, 4));
+}
+
+TEST_F(Campaign, ChapterSixIsPlayedToItsEnd)
+{
+    plays_to_its_end(chapter6(player()));
+}
+
+TEST_F(Campaign, ChapterSevenIsReadToItsEnd)
+{
+    plays_to_its_end(read_chapter(player(), 7, 2));
+}
+
+// The top bar's week skip, a week at a time, until the game ends.
+Script skip_weeks_to_the_end(Player& p, int max_weeks)
+{
+    for (int w = 0; w < max_weeks && !shown_control("EndGameMenu"); ++w) {
+        PLAY(p.click("TopMenuFast7DayButton"));
+        PLAY(p.wait_for([] { return !game_sys.fast_forward; }, 400, "the week skipped"));
+        co_await frames(2);
+        p.note(road::day_figures());
+    }
+    PLAY(p.wait_for([] { return shown_control("EndGameMenu") != nullptr; }, 10, "the game's end"));
+    p.note(game.end_result == 1 ? "the game is won" : "the game is lost");
+}
+
+struct Ending
+{
+    int8_t result = 0;
+    std::string score;
+    int32_t days = 0;
+};
+
+Script lost_scenario(Player& p, Ending& e)
+{
+    PLAY(c::start_scenario(p, 12));
+    const int32_t first = game_clock.day;
+    PLAY(skip_weeks_to_the_end(p, 8));
+    e.result = game.end_result;
+    e.days = game_clock.day - first;
+    PLAY(c::end_screens(p, e.score));
+}
+
+TEST_F(Campaign, AScenarioLostWhenItsMonthRunsOut)
+{
+    Player& p = player();
+    Ending e;
+    EXPECT_EQ(run(lost_scenario(p, e), 4000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(e.result, -1);
+    EXPECT_GE(e.days, 28);
+    EXPECT_FALSE(e.score.empty());
+}
+
+Script sandbox(Player& p)
+{
+    PLAY(c::start_sandbox(p, "Lakeport"));
+    PLAY(road::run_days(p, 1));
+}
+
+TEST_F(Campaign, TheSandboxIsListedStartedAndADayPlayed)
+{
+    Player& p = player();
+    EXPECT_EQ(run(sandbox(p), 3000), 0);
+    EXPECT_TRUE(p.ok);
+}
+
+} // namespace
