@@ -41,6 +41,20 @@ Script draw_room(Player& p, std::string type_name, Cells cells);
 // browser offers.
 Script place_item(Player& p, std::string class_code, std::string type_code, std::string item_code,
                   int32_t x, int32_t y, int turns = 0);
+// A guest room drawn over the cells, its door in the middle of its wall
+// towards the corridor (the lower or the upper one), a double and a single
+// bed inside.
+Script guest_room(Player& p, Cells cells, bool door_below);
+// The lobby's front desk on the open floor, its middle on the cell.
+Script front_desk(Player& p, int32_t x, int32_t y);
+// The hotel of the main road built on a new game's inn: four guest rooms
+// with their doors and beds and the lobby's front desk.
+Script furnish_hotel(Player& p);
+// The same with the room (or floor) the browser furnishes chosen by a
+// click on another cell first: a room's wall cell selects the floor.
+Script place_item_from(Player& p, int32_t select_x, int32_t select_y, std::string class_code,
+                       std::string type_code, std::string item_code, int32_t x, int32_t y,
+                       int turns = 0);
 // A click on the cell of the viewed floor.
 Script click_cell(Player& p, float x, float y);
 // The bottom bar's open button.
