@@ -400,6 +400,53 @@ Script guest_room(Player& p, Cells c, bool door_below)
     PLAY(place_item(p, "BED", "SINGLEBED", "DEMO\\BED01", c.x2 - 2, bed_y));
 }
 
+Script copy_room(Player& p, std::string type_name, Cells c)
+{
+    Floor* f = viewed_floor();
+    PLAY_REQUIRE(f, "a floor in view");
+    if (browser().is_visible())
+        PLAY(p.click("ItemListExCloseButton"));
+    if (!shown("ItemMenu"))
+        PLAY(p.click("ItemButton"));
+    PLAY(click_cell(p, float(f->width) - 2.5f, float(f->height) / 2.0f));
+    PLAY(p.click("ItemMenuRoomButton"));
+    const DialogObject* row = nullptr;
+    PLAY(p.wait_for(
+        [&] {
+            for (DialogObject* t : shown_named("RoomListPanelTypeText")) {
+                DialogText* text = nullptr;
+                DialogObject* r = nullptr;
+                if (dialog_manager.find_text(t->id, text) && text->get_text() == type_name &&
+                    dialog_manager.find(t->get_parent_id(), r)) {
+                    row = r;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10, "\"" + type_name + "\" in the room types"));
+    PLAY(p.click_object(row));
+    // The list of the type's layouts: the first one, placed by a click at
+    // the middle of the new room's cells.
+    PLAY(p.click_nth("RoomIDListPanelRecord", 0));
+    const int32_t rooms = room_list.count();
+    const int32_t mx = (c.x1 + c.x2) / 2, my = (c.y1 + c.y2) / 2;
+    PLAY(bring_into_view(p, mx, my));
+    int32_t sx = 0, sy = 0;
+    PLAY_REQUIRE(screen_of_cell(*f, float(mx) + 0.5f, float(my) + 0.5f, sx, sy),
+                 "the room's middle is on the screen");
+    PLAY(p.hover_world(sx, sy));
+    PLAY(p.click_world(sx, sy));
+    PLAY(
+        p.wait_for([&] { return room_list.count() > rooms; }, 10,
+                   type_name + " copied at " + std::to_string(c.x1) + ", " + std::to_string(c.y1)));
+    // Done placing copies: a right click leaves the mode.
+    PLAY(p.click_world(sx, sy, 1));
+    if (shown("RoomDetailCloseButton"))
+        PLAY(p.click("RoomDetailCloseButton"));
+    p.note(type_name + " copied");
+}
+
 Script front_desk(Player& p, int32_t x, int32_t y)
 {
     PLAY(place_item(p, "FRONTDSK", "FDESK", "DEMO\\FDESK01", x, y));
@@ -407,12 +454,13 @@ Script front_desk(Player& p, int32_t x, int32_t y)
 
 Script furnish_hotel(Player& p)
 {
-    // Three rooms along the back wall, one by the lift, their doors on the
-    // corridor between them; the desk faces the lobby door.
+    // Three rooms along the back wall and one before the third, doors on
+    // their lower walls: one room furnished, the others copies of its
+    // layout. The desk faces the lobby door.
     PLAY(guest_room(p, {2, 19, 10, 27}, true));
-    PLAY(guest_room(p, {12, 19, 20, 27}, true));
-    PLAY(guest_room(p, {22, 19, 30, 27}, true));
-    PLAY(guest_room(p, {2, 8, 10, 16}, false));
+    PLAY(copy_room(p, "Guest room", {12, 19, 20, 27}));
+    PLAY(copy_room(p, "Guest room", {22, 19, 30, 27}));
+    PLAY(copy_room(p, "Guest room", {22, 8, 30, 16}));
     PLAY(front_desk(p, 18, 8));
 }
 
@@ -478,6 +526,13 @@ Script load_game(Player& p, std::string name)
 Script run_days(Player& p, int days)
 {
     const int32_t end = game_clock.day + days;
+    PLAY(run_until(
+        p, [end] { return game_clock.day >= end; }, days,
+        std::to_string(days) + " days at the fastest speed"));
+}
+
+Script run_until(Player& p, std::function<bool()> done, int max_days, std::string what)
+{
     PLAY(p.click("TopMenuFast2SpeedButton"));
     int32_t logged = game_clock.day;
     // A game day at this speed is about a hundred frames.
@@ -487,9 +542,9 @@ Script run_days(Player& p, int days)
                 logged = game_clock.day;
                 p.note(day_figures());
             }
-            return game_clock.day >= end;
+            return done();
         },
-        days * 400 + 200, std::to_string(days) + " days at the fastest speed"));
+        max_days * 400 + 200, what));
     PLAY(p.press(SDL_SCANCODE_SPACE));
     PLAY(p.wait_for([] { return game_sys.speed == 1.0f; }, 10, "the normal speed back"));
 }
