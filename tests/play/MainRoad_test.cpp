@@ -1,8 +1,8 @@
 // The hotel's main road played as a person plays it: a new game from the
 // main menu, a plot bought and an inn built and entered, its lobby and
 // guest rooms drawn and furnished from the item browser, the hotel opened
-// and a month run at the fastest speed; then the guests' whole stay is
-// checked in the game's own records.
+// and run at the fastest speed; then what the guests did is checked in the
+// game's own records.
 #include "PlayShell.h"
 #include "Road.h"
 #include "activities/ActivityTypes.h"
