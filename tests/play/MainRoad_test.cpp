@@ -38,12 +38,15 @@ struct NoBed
 Script open_without_beds(Player& p, NoBed& seen)
 {
     PLAY(road::start_a_game(p));
+    // The clock stands while the inn is built: it opens before the noon
+    // pass that chooses the day's stays.
+    PLAY(road::stop_time(p));
     PLAY(road::buy_plot(p));
     PLAY(road::build_inn(p, "Bare Walls"));
     PLAY(road::enter_inn(p));
     PLAY(road::draw_room(p, "Guest room", {12, 5, 20, 13}));
     PLAY(road::open_hotel(p));
-    PLAY(road::run_days(p, 2));
+    PLAY(road::run_days(p, 1));
     const Town* t = town_array.current_town();
     PLAY_REQUIRE(t, "the town");
     for (int32_t n = 1; n <= t->customers.count(); ++n) {
@@ -67,7 +70,7 @@ TEST_F(MainRoad, AnInnWithoutABedGetsNoGuestsForNoneFits)
     EXPECT_EQ(seen.booked, 0);
     // Every customer turned away by the inn was turned away for want of a
     // room that fits its party: no layout passes without a bed.
-    EXPECT_GT(seen.stays_chosen, 0) << "no customer chose a stay in two days";
+    EXPECT_GT(seen.stays_chosen, 0) << "no customer chose a stay on the first day";
     EXPECT_EQ(seen.none_fits, seen.stays_chosen);
 }
 

@@ -302,10 +302,15 @@ Script click_cell(Player& p, float x, float y)
     PLAY(p.click_world(sx, sy));
 }
 
-Script draw_room(Player& p, std::string type_name, Cells c)
+namespace {
+
+// The room type list of the floor selected, its row of that name clicked.
+Script choose_room_type(Player& p, const std::string& type_name)
 {
     Floor* f = viewed_floor();
     PLAY_REQUIRE(f, "a floor in view");
+    if (browser().is_visible())
+        PLAY(p.click("ItemListExCloseButton"));
     if (!shown("ItemMenu"))
         PLAY(p.click("ItemButton"));
     // The floor selected offers its room types.
@@ -316,10 +321,10 @@ Script draw_room(Player& p, std::string type_name, Cells c)
         [&] {
             for (DialogObject* t : shown_named("RoomListPanelTypeText")) {
                 DialogText* text = nullptr;
-                if (dialog_manager.find_text(t->id, text) && text->get_text() == type_name) {
-                    DialogObject* r = nullptr;
-                    if (dialog_manager.find(t->get_parent_id(), r))
-                        row = r;
+                DialogObject* r = nullptr;
+                if (dialog_manager.find_text(t->id, text) && text->get_text() == type_name &&
+                    dialog_manager.find(t->get_parent_id(), r)) {
+                    row = r;
                     return true;
                 }
             }
@@ -327,6 +332,15 @@ Script draw_room(Player& p, std::string type_name, Cells c)
         },
         10, "\"" + type_name + "\" in the room types"));
     PLAY(p.click_object(row));
+}
+
+} // namespace
+
+Script draw_room(Player& p, std::string type_name, Cells c)
+{
+    Floor* f = viewed_floor();
+    PLAY_REQUIRE(f, "a floor in view");
+    PLAY(choose_room_type(p, type_name));
     PLAY(p.click("RoomIDListNewRoomB"));
     const int32_t rooms = room_list.count();
     int32_t ax = 0, ay = 0, bx = 0, by = 0;
@@ -404,28 +418,7 @@ Script copy_room(Player& p, std::string type_name, Cells c)
 {
     Floor* f = viewed_floor();
     PLAY_REQUIRE(f, "a floor in view");
-    if (browser().is_visible())
-        PLAY(p.click("ItemListExCloseButton"));
-    if (!shown("ItemMenu"))
-        PLAY(p.click("ItemButton"));
-    PLAY(click_cell(p, float(f->width) - 2.5f, float(f->height) / 2.0f));
-    PLAY(p.click("ItemMenuRoomButton"));
-    const DialogObject* row = nullptr;
-    PLAY(p.wait_for(
-        [&] {
-            for (DialogObject* t : shown_named("RoomListPanelTypeText")) {
-                DialogText* text = nullptr;
-                DialogObject* r = nullptr;
-                if (dialog_manager.find_text(t->id, text) && text->get_text() == type_name &&
-                    dialog_manager.find(t->get_parent_id(), r)) {
-                    row = r;
-                    return true;
-                }
-            }
-            return false;
-        },
-        10, "\"" + type_name + "\" in the room types"));
-    PLAY(p.click_object(row));
+    PLAY(choose_room_type(p, type_name));
     // The list of the type's layouts: the first one, placed by a click at
     // the middle of the new room's cells.
     PLAY(p.click_nth("RoomIDListPanelRecord", 0));
