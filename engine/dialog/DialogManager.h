@@ -37,6 +37,11 @@ public:
 
     CollectionR objects; // DialogObject* records
     DialogGroup root;    // id 0, not in the slot table
+    // The backdrop behind every window, which the interface names: the
+    // pointer events it receives are the game world's, those no window
+    // took. Null while there is none; the root stands in for it then.
+    DialogObject* world = nullptr;
+    DialogObject& world_dialog() { return world ? *world : root; }
 
     DialogManager() = default;
     ~DialogManager() { clear(); }

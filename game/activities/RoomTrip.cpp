@@ -80,8 +80,8 @@ void near_spot_step(UnitGuest& g)
             activity_report(g, 0);
             return;
         }
-        if (g.order_queue)
-            g.order_queue->walk_near_point(g, x, y, g.position.z, 1, near_cells);
+        // A walk order: the script waits for it before it counts again.
+        g.walk_near_point(D3DVECTOR{x, y, g.position.z}, 1, near_cells);
         ++a.tries;
         return;
     }

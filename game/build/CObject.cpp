@@ -144,7 +144,7 @@ int32_t CObject::probe_height(float x, float y, float& z) const
 
 int32_t CObject::follow_mouse()
 {
-    if (dialog_manager.root.left_held())
+    if (dialog_manager.world_dialog().left_held())
         return 0;
     D3DVECTOR p{};
     if (!pick_ground_point(p))
@@ -348,7 +348,7 @@ void CObject::add_footprint(float x1, float y1, float x2, float y2, uint32_t col
 
 int32_t CObject::click_rule()
 {
-    if (!dialog_manager.root.left_quick_click())
+    if (!dialog_manager.world_dialog().left_quick_click())
         return 0;
     const int32_t v = can_place();
     if (!v)

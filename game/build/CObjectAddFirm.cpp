@@ -211,7 +211,7 @@ void CObjectAddFirm::validate()
     Land* l = land();
     if (!l)
         return;
-    if (dialog_manager.root.left_held()) {
+    if (dialog_manager.world_dialog().left_held()) {
         if (actor)
             actor->shown = 0;
         state = state_general;
@@ -279,7 +279,7 @@ int32_t CObjectAddFirm::can_place()
 
 int32_t CObjectAddFirm::handle_click()
 {
-    if (!dialog_manager.root.left_quick_click())
+    if (!dialog_manager.world_dialog().left_quick_click())
         return 0;
     const int32_t v = can_place();
     return v ? place(v) : 0;

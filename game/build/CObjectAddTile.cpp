@@ -328,7 +328,7 @@ bool CObjectTile::mouse_cell(bool deleting, int32_t& x, int32_t& y, bool& held)
     Floor* f = floor_record();
     if (!f)
         return false;
-    held = dialog_manager.root.left_held();
+    held = dialog_manager.world_dialog().left_held();
     D3DVECTOR p{};
     if (!pick_ground_point(p))
         return false;

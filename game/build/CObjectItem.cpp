@@ -287,7 +287,7 @@ int32_t CObjectItem::next_def_on_key(int32_t room_kind) const
 
 int32_t CObjectItem::follow_mouse()
 {
-    if (dialog_manager.root.left_held())
+    if (dialog_manager.world_dialog().left_held())
         return 0;
     Item* g = ghost_item();
     Floor* fl = floor_record();
@@ -329,7 +329,7 @@ int32_t CObjectItem::turn()
 
 int32_t CObjectItem::handle_click()
 {
-    if (!dialog_manager.root.left_quick_click())
+    if (!dialog_manager.world_dialog().left_quick_click())
         return 0;
     const int32_t v = can_place();
     if (!v)

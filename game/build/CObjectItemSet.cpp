@@ -150,7 +150,7 @@ void CObjectItemSet::set_type(int32_t row_number, World* world)
 
 int32_t CObjectItemSet::follow_mouse()
 {
-    if (dialog_manager.root.left_held())
+    if (dialog_manager.world_dialog().left_held())
         return 0;
     const Floor* f = floor_record();
     D3DVECTOR p{};

@@ -52,7 +52,7 @@ int32_t CObjectResizeBase::follow_mouse()
     const Floor* f = floor_record();
     if (!f)
         return 0;
-    const bool held = dialog_manager.root.left_held();
+    const bool held = dialog_manager.world_dialog().left_held();
     D3DVECTOR p{};
     if (!pick_ground_point(p))
         return 0;

@@ -182,7 +182,7 @@ int32_t CObjectRoom::can_place()
 
 int32_t CObjectRoom::handle_click()
 {
-    if (!dialog_manager.root.left_quick_click() || !can_place())
+    if (!dialog_manager.world_dialog().left_quick_click() || !can_place())
         return 0;
     return place(0);
 }

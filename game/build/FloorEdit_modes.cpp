@@ -45,7 +45,7 @@ Floor* current_floor()
 
 bool right_click()
 {
-    return dialog_manager.root.right_quick_click();
+    return dialog_manager.world_dialog().right_quick_click();
 }
 
 // The drawn sizes the "NewLayout" texts show, a cell half a unit, along the
@@ -166,7 +166,7 @@ int32_t FloorEdit::click_delete_item()
         mousecr.set_shape(shape_delete);
         return 0;
     }
-    const bool dbl = dialog_manager.root.left_double_press();
+    const bool dbl = dialog_manager.world_dialog().left_double_press();
     mousecr.set_shape(FloorEdit::remove_if_movable(*f, *item, dbl) ? shape_delete_ok
                                                                    : shape_delete);
     return 0;
@@ -298,7 +298,7 @@ int32_t FloorEdit::click_resize_room()
             h->check_delete();
         }
     if (picked && room_list.get(previous) && previous == selected_room &&
-        dialog_manager.root.left_quick_click()) {
+        dialog_manager.world_dialog().left_quick_click()) {
         if (mode_allowed(mode_move_room) && allowed) {
             Room& r = *room_list.get(previous);
             Floor* rf = floor_list.get(r.floor);
@@ -392,7 +392,7 @@ int32_t FloorEdit::click_delete_room()
 {
     if (right_click())
         return right_click_exit();
-    const bool dbl = dialog_manager.root.left_double_press();
+    const bool dbl = dialog_manager.world_dialog().left_double_press();
     const bool frozen = tutorial.page_open() && tutorial.bytes.freeze_floor_pick;
     bool handled = false;
     const Box3 box = search_box();

@@ -151,7 +151,7 @@ Floor* FloorEdit::find_floor_at(float x, float y) const
 
 bool FloorEdit::clear_on_right_click()
 {
-    if (!dialog_manager.root.right_quick_click())
+    if (!dialog_manager.world_dialog().right_quick_click())
         return false;
     bool any = unhighlight_floor();
     any = clear_selected_layout() || any;
@@ -163,9 +163,9 @@ bool FloorEdit::clear_on_right_click()
 
 bool FloorEdit::pick_floor()
 {
-    DialogGroup& root = dialog_manager.root;
-    const bool dbl = root.left_double_press();
-    const bool quick = root.left_quick_click();
+    DialogObject& world = dialog_manager.world_dialog();
+    const bool dbl = world.left_double_press();
+    const bool quick = world.left_quick_click();
     if (!quick && !dbl)
         return false;
     const ButtonRecord& b = input.buttons[0];
@@ -195,9 +195,9 @@ bool FloorEdit::pick_floor()
 
 bool FloorEdit::pick_room(bool open_details)
 {
-    DialogGroup& root = dialog_manager.root;
-    const bool dbl = root.left_double_press();
-    const bool quick = root.left_quick_click();
+    DialogObject& world = dialog_manager.world_dialog();
+    const bool dbl = world.left_double_press();
+    const bool quick = world.left_quick_click();
     if (!quick && !dbl)
         return false;
     const ButtonRecord& b = input.buttons[0];
@@ -226,9 +226,9 @@ bool FloorEdit::pick_room(bool open_details)
 
 bool FloorEdit::pick_room_area(bool open_details)
 {
-    DialogGroup& root = dialog_manager.root;
-    const bool dbl = root.left_double_press();
-    const bool quick = root.left_quick_click();
+    DialogObject& world = dialog_manager.world_dialog();
+    const bool dbl = world.left_double_press();
+    const bool quick = world.left_quick_click();
     if (!quick && !dbl)
         return false;
     const ButtonRecord& b = input.buttons[0];
@@ -266,14 +266,14 @@ int32_t FloorEdit::room_under_mouse()
 
 int32_t FloorEdit::adjust_item()
 {
-    DialogGroup& root = dialog_manager.root;
-    if (root.right_quick_click()) {
+    DialogObject& world = dialog_manager.world_dialog();
+    if (world.right_quick_click()) {
         set_flag(0);
         mousecr.set_shape(shape_plain);
         return 0;
     }
-    const bool dbl = root.left_double_press();
-    const bool quick = root.left_quick_click();
+    const bool dbl = world.left_double_press();
+    const bool quick = world.left_quick_click();
     if (!quick && !dbl)
         return 0;
     const bool alt = (input.modifiers & alt_keys) != 0;

@@ -62,7 +62,7 @@ Box3 search_box()
 
 bool right_click()
 {
-    return dialog_manager.root.right_quick_click();
+    return dialog_manager.world_dialog().right_quick_click();
 }
 
 std::string help(const char* key)
@@ -219,7 +219,7 @@ int32_t LandEdit::click_select()
 
 int32_t LandEdit::select_object()
 {
-    if (world_view.focus_floor || !dialog_manager.root.mouse_over())
+    if (world_view.focus_floor || !dialog_manager.world_dialog().mouse_over())
         return 0;
     const Hit h = pick_object(input.x, input.y, search_box(), GameObject::kind_item);
     if (!h.object)
@@ -233,9 +233,9 @@ int32_t LandEdit::select_object()
     } else if (fl) {
         hint_shown = 1;
     }
-    DialogGroup& root = dialog_manager.root;
-    const bool dbl = root.left_double_press();
-    const bool quick = root.left_quick_click();
+    DialogObject& world = dialog_manager.world_dialog();
+    const bool dbl = world.left_double_press();
+    const bool quick = world.left_quick_click();
     if (!quick && !dbl)
         return 0;
     const int32_t type = item->type_id();
@@ -288,11 +288,11 @@ int32_t LandEdit::select_object()
 
 int32_t LandEdit::land_hint()
 {
-    if (world_view.focus_floor || !dialog_manager.root.mouse_over())
+    if (world_view.focus_floor || !dialog_manager.world_dialog().mouse_over())
         return 0;
-    DialogGroup& root = dialog_manager.root;
-    const bool dbl = root.left_double_press();
-    const bool quick = root.left_quick_click();
+    DialogObject& world = dialog_manager.world_dialog();
+    const bool dbl = world.left_double_press();
+    const bool quick = world.left_quick_click();
     if (hint_shown && !dbl && !quick)
         return 0;
     D3DVECTOR p{};
@@ -457,7 +457,7 @@ int32_t LandEdit::click_delete_item()
     // Items on another place's land are not this place's to delete.
     if (!f || f->place_number() != place)
         return 0;
-    const bool dbl = dialog_manager.root.left_double_press();
+    const bool dbl = dialog_manager.world_dialog().left_double_press();
     mousecr.set_shape(FloorEdit::remove_if_movable(*f, *item, dbl) ? shape_delete_ok
                                                                    : shape_delete);
     return 0;

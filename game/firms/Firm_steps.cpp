@@ -132,7 +132,9 @@ void Firm::frame_step()
             l->refresh_ratings();
     for (int32_t n = unit_count(); n >= 1; --n) {
         auto* u = dynamic_cast<UnitGuest*>(get_unit(n));
-        if (!is_guest(u) || !u->block.leaving)
+        // The leave flag of a stay's end, or the leave request an activity
+        // sets when the party gave up or checked out and walked out.
+        if (!is_guest(u) || (!u->block.leaving && u->block.hold == 0))
             continue;
         // A fading guest goes once its fade has crossed all 255 steps.
         if (const Actor* a = u->actor; a && a->fade_speed != 0.0f) {

@@ -447,7 +447,7 @@ int32_t ViewInput::overview_clicks(bool double_press)
 
 int32_t ViewInput::mode_overview()
 {
-    const bool double_press = dialog_manager.root.left_double_press();
+    const bool double_press = dialog_manager.world_dialog().left_double_press();
     bool has_dx = false, has_dy = false;
     int32_t zoom_direction = 0;
     read_orbit_input(has_dx, has_dy, zoom_direction);
@@ -464,7 +464,7 @@ int32_t ViewInput::mode_overview()
 
 int32_t ViewInput::mode_top_down()
 {
-    const bool double_press = dialog_manager.root.left_double_press();
+    const bool double_press = dialog_manager.world_dialog().left_double_press();
     bool has_dx = false, has_dy = false;
     int32_t zoom_direction = 0;
     read_orbit_input(has_dx, has_dy, zoom_direction);
@@ -500,7 +500,7 @@ int32_t ViewInput::mode_walk()
             dx = left ? -turn : turn;
         }
     }
-    const bool double_press = dialog_manager.root.left_double_press();
+    const bool double_press = dialog_manager.world_dialog().left_double_press();
     if (int32_t r = click_unit_detail(double_press))
         return r;
     if (floor_edit)
@@ -527,7 +527,7 @@ int32_t ViewInput::mode_rotating()
 
 void ViewInput::click_duzav(bool double_press)
 {
-    DialogGroup& world = dialog_manager.root;
+    DialogObject& world = dialog_manager.world_dialog();
     const bool dialog_double = world.left_double_press();
     const bool long_press = world.left_long_press();
     const bool quick = world.left_quick_click();

@@ -224,6 +224,7 @@ bool MenuManager::init()
     DialogObject* backdrop = nullptr;
     if (menu_set->main_dummy.get_dialog(backdrop)) {
         main_dummy_dialog = backdrop;
+        dialog_manager.world = backdrop;
         // The world behind the windows plays no interface sound.
         backdrop->clear_flags(DialogObject::flag_sound);
     } else {
@@ -237,6 +238,8 @@ bool MenuManager::init()
 
 void MenuManager::release()
 {
+    if (dialog_manager.world == main_dummy_dialog)
+        dialog_manager.world = nullptr;
     menu_set->release_all();
     main_dummy_dialog = nullptr;
 }

@@ -147,6 +147,34 @@ TEST_F(DialogMouse, WhileTheLeftButtonIsHeldOnlyItsObjectTracksThePointer)
     EXPECT_TRUE(other->mouse_over());
 }
 
+// The game world hears only the clicks no window took: those its backdrop
+// behind every window received; the root hears them all.
+TEST_F(DialogMouse, TheWorldHearsOnlyTheClicksThatNoWindowTook)
+{
+    EXPECT_EQ(&dialog_manager.world_dialog(), &dialog_manager.root) << "no backdrop yet";
+    DialogDesc& d = store.add(1, "Backdrop", 0, 0, 1024, 768);
+    const uint32_t backdrop = dialog_manager.create_desc_in_root(d);
+    dialog_manager.world = store.object(backdrop);
+    ASSERT_NE(dialog_manager.world, nullptr);
+    dialog_manager.bring_to_front(o->id);
+    struct Case
+    {
+        int32_t x, y;
+        bool world;
+    };
+    uint32_t t = 1000;
+    for (const Case& c : {Case{150, 140, false}, Case{400, 400, true}}) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        frame({move_to(c.x, c.y, t), press(0, c.x, c.y, t)});
+        frame({release(0, c.x, c.y, t + 50)});
+        EXPECT_EQ(dialog_manager.world_dialog().left_quick_click(), c.world);
+        EXPECT_EQ(o->left_quick_click(), !c.world);
+        EXPECT_TRUE(dialog_manager.root.left_quick_click());
+        t += 1000;
+    }
+    dialog_manager.world = nullptr;
+}
+
 TEST_F(DialogMouse, ABlockingObjectConsumesEventsAndAPlainOneDoesNot)
 {
     DialogObject plain;

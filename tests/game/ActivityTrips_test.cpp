@@ -486,6 +486,34 @@ TEST_F(TripTest, ThePassingGuestCountsAmongTheDoorsUsersUntilItIsThrough)
     EXPECT_EQ(d.users, 1);
 }
 
+// A guest far from the door walks towards its near spot with a walk order,
+// and the script waits for the walk before it counts another try.
+TEST_F(TripTest, AGuestFarFromTheDoorWalksToItAndWaitsForTheWalk)
+{
+    Room& r = add_room(4, 4, 8, 8);
+    Item& d = door_of_room(r, 68);
+    UnitGuest& g = guest(20, 20);
+    g.start_action(ACT_GO_TO_ROOM, r.number, 0);
+    g.action.step = 3;
+    g.activity_step();
+    ASSERT_EQ(g.door_item, d.number);
+    ASSERT_EQ(g.action.step, 4);
+    g.activity_step();
+    const Order* o = last_order(g);
+    ASSERT_NE(o, nullptr) << "the walk is an order of the queue";
+    EXPECT_EQ(+o->type, ORDER_WALK);
+    int32_t cx = 0, cy = 0;
+    floor_list.get(g.floor)->world_to_grid(static_cast<float>(o->p[0]), static_cast<float>(o->p[1]),
+                                           cx, cy);
+    EXPECT_LE(std::abs(cx - 6), 3);
+    EXPECT_LE(std::abs(cy - 3), 3);
+    EXPECT_EQ(g.action.tries, 1);
+    for (int t = 0; t < 20; ++t)
+        g.activity_step();
+    EXPECT_EQ(g.action.step, 4) << "still walking, it has not given up";
+    EXPECT_EQ(g.action.tries, 1);
+}
+
 // From inside a room on level 1 into a room on level 2: out of the first
 // room, up by lift, then the second room's door.
 TEST_F(TripTest, AGuestLeavesItsRoomRidesUpAndTakesTheOtherRoomsDoor)

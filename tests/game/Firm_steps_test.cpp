@@ -350,19 +350,35 @@ TEST_F(FirmStepsTest, LeavingAfterNoonOfTheLastDayCancelsNoNightOfOtherBookings)
     }
 }
 
+// A party whose stay ended (the leave flag) or whose lead's activity asked
+// to leave (a failed arrival, a check-out done) is sent away whole; a
+// guest with neither stays.
 TEST_F(FirmStepsTest, ALeavingGuestIsSentAwayOnceItsFadeHasRun)
 {
-    const int32_t c = customer(firm->number, 1);
-    UnitGuest& lead = guest_of(c);
-    const int32_t member_customer = town_customer(1, c)->member_number(0);
-    UnitGuest& member = guest_of(member_customer);
-    const int32_t lead_unit = lead.unit_number;
-    const int32_t member_unit = member.unit_number;
-    lead.block.leaving = 1;
-    firm->frame_step();
-    EXPECT_EQ(unit_array.get(lead_unit), nullptr);
-    EXPECT_EQ(unit_array.get(member_unit), nullptr);
-    EXPECT_EQ(firm->unit_count(), 0);
+    const struct
+    {
+        const char* why;
+        uint8_t leaving;
+        int32_t hold;
+        bool gone;
+    } cases[] = {{"the stay ended", 1, 0, true},
+                 {"the activity asked to leave", 0, 1, true},
+                 {"staying", 0, 0, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.why);
+        const int32_t c = customer(firm->number, 1);
+        UnitGuest& lead = guest_of(c);
+        const int32_t member_customer = town_customer(1, c)->member_number(0);
+        UnitGuest& member = guest_of(member_customer);
+        const int32_t lead_unit = lead.unit_number;
+        const int32_t member_unit = member.unit_number;
+        lead.block.leaving = k.leaving;
+        lead.block.hold = k.hold;
+        firm->frame_step();
+        EXPECT_EQ(unit_array.get(lead_unit) == nullptr, k.gone);
+        EXPECT_EQ(unit_array.get(member_unit) == nullptr, k.gone);
+        EXPECT_EQ(firm->unit_count(), k.gone ? 0 : 2);
+    }
 }
 
 TEST_F(FirmStepsTest, TheStaffCheckPutsOnlyLodgingGuestsWithARoomBackIntoIt)

@@ -457,6 +457,7 @@ public:
         l.width = 6, l.height = 6;
         room->layout = l.number;
         door = inside("DEMO\\DOOR01", 6, 10);
+        door->angle1 = 1.5707964f; // in the lower wall, facing into the room
         bed = inside("DEMO\\DBLBED01", 6, 13);
         inside("DEMO\\SWITCH01", 8, 12);
         inside("DEMO\\ARMCHAIR01", 8, 15);

@@ -9,6 +9,7 @@
 #include "firms/FirmList.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
+#include "floors/FloorGridCell.h"
 #include "floors/FloorList.h"
 #include "floors/FloorTables.h"
 #include "flow/Game.h"
@@ -410,6 +411,92 @@ TEST_F(RoomStaffPackTest, EveryJobRowNamesAManAndAWoman)
         }
     }
     EXPECT_EQ(+unit_res.row(unit_res.unit_type->row(4)->first_female)->gender, 'F');
+}
+
+} // namespace
+
+namespace {
+
+// A door stands in one wall cell of a room's border and raises that cell's
+// door counter, which is what lets units walk through the wall; its near
+// spots lie outside the room and its far spots inside. Placed as the item
+// cursor places it, its cells from its size: a door whose size rounds down
+// to no cell across the wall marks nothing, and one whose spots run along
+// the wall sends guests into the wall line.
+TEST_F(RoomPackTest, ADoorOnAnyWallOfAGuestRoomOpensItsWallBetweenTheLobbyAndTheRoom)
+{
+    Group& group = *group_list.get(group_list.add_new("", "", 0.0f));
+    Firm& firm = *firm_list.get(firm_list.append(new Firm()));
+    firm.firm_row = firm_res.find("DEMOINN");
+    firm.group = group.number;
+    Floor& lobby = *floor_list.get(floor_list.add_new(floor_res.find("INNLOBBY")));
+    lobby.firm = firm.number;
+    set_test_floors(firm, {lobby.number});
+    // In the middle of the lobby, open floor on every side.
+    Layout& l = *layout_list.get(layout_list.add_new(1, firm.number));
+    l.width = 6, l.height = 5;
+    ASSERT_TRUE(lobby.check_new_room(12, 10, 0.0f, l.number)) << game.help_text;
+    Room* made = room_list.get(lobby.add_room_from_layout(12, 10, 0.0f, l.number));
+    ASSERT_NE(made, nullptr);
+    Room& r = *made;
+    auto inside = [&](int32_t x, int32_t y) {
+        return x > r.x && x < r.last_column() && y > r.y && y < r.last_row();
+    };
+    auto outside = [&](int32_t x, int32_t y) {
+        return x < r.x || x > r.last_column() || y < r.y || y > r.last_row();
+    };
+    const int32_t mx = r.x + r.width / 2, my = r.y + r.height / 2;
+    struct Wall
+    {
+        const char* name;
+        int32_t x, y;
+    };
+    {
+        const char* code = "DEMO\\DOOR01";
+        const int32_t d = item_res.find(code);
+        ASSERT_NE(d, 0);
+        for (const Wall& w : {Wall{"low", mx, r.y}, Wall{"high", mx, r.last_row()},
+                              Wall{"left", r.x, my}, Wall{"right", r.last_column(), my}}) {
+            SCOPED_TRACE(std::string(code) + " on the " + w.name + " wall");
+            std::unique_ptr<Item> t(ItemArray::create_item(d));
+            t->init(d);
+            t->floor = lobby.number;
+            // As the cursor does: the door takes the wall's direction, away
+            // from its open side, and its cells come from its size.
+            float facing = 0.0f;
+            ASSERT_TRUE(lobby.wall_facing_open_side(w.x, w.y, facing));
+            lobby.grid_to_world(static_cast<float>(w.x), static_cast<float>(w.y), t->position.x,
+                                t->position.y);
+            t->position.z = lobby.position.z;
+            t->angle1 = facing;
+            int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            lobby.item_cell_rect(t->position, t->angle1, 1.0f,
+                                 static_cast<float>(static_cast<int32_t>(t->def()->box[3])),
+                                 static_cast<float>(static_cast<int32_t>(t->def()->box[4])), x1, y1,
+                                 x2, y2);
+            t->set_rect_fields(x1, y1, x2, y2);
+            ASSERT_NE(lobby.check_item_with_room(*t, r.layout, 0, false, false), 0)
+                << game.help_text;
+            EXPECT_EQ(t->rect_x1, w.x);
+            EXPECT_EQ(t->rect_x2, w.x);
+            EXPECT_EQ(t->rect_y1, w.y);
+            EXPECT_EQ(t->rect_y2, w.y);
+            ASSERT_EQ(lobby.place_item_checked(*t, r.number), 1);
+            const Item* door = item_array.get(r.item_number(r.item_count()));
+            ASSERT_NE(door, nullptr);
+            EXPECT_EQ(lobby.get_grid_cell(w.x, w.y)->get(FloorGridCell::door), 1);
+            EXPECT_TRUE(lobby.get_grid_cell(w.x, w.y)->is_walkable());
+            for (int32_t spot = 1; spot <= 4; ++spot) {
+                int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                ASSERT_EQ(door->interact_rect(spot, lobby.number, x1, y1, x2, y2), 1);
+                // Spots 1 and 3 are the room's side, 2 and 4 the lobby's.
+                if (spot % 2 == 1)
+                    EXPECT_TRUE(inside(x1, y1) && inside(x2, y2)) << "spot " << spot;
+                else
+                    EXPECT_TRUE(outside(x1, y1) && outside(x2, y2)) << "spot " << spot;
+            }
+        }
+    }
 }
 
 } // namespace

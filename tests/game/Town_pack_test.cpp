@@ -49,7 +49,9 @@ TEST_F(TownPackTest, TheDemoTownIsTheOnePlayableRow)
     EXPECT_EQ(town_res.next_playable(0), 1);
     EXPECT_EQ(town_res.next_playable(1), 1);
     EXPECT_FALSE(town_res.is_playable(2));
-    EXPECT_FLOAT_EQ(+lakeport.visitor_volume, 1000000.0f);
+    // Enough visitors that the player's inn beside the land's firm gets a
+    // base demand of 20 stays and visits: trunc(5.4e6 / 400000 x 1.5).
+    EXPECT_FLOAT_EQ(+lakeport.visitor_volume, 5400000.0f);
     EXPECT_GT(town_res.demand_total(1), 0);
     EXPECT_GT(+lakeport.camera_distance, 0.0f);
     for (int32_t n = 1; n <= 2; ++n) {

@@ -381,13 +381,17 @@ TEST_F(GameFramePackDeathTest, UnderAnXServerStartOpensTheGameWithItsBarsAndTheB
         for (int x = 28; x < 218; ++x)
             outline += near(game.at(x, y), 0xFF0000, 60);
     EXPECT_GT(outline, 10);
-    // The town's free plot on the map, in the light yellow of the plot
-    // the game chose.
-    int land = 0;
+    // The town's free plot on the map, in the light green of a plot of a
+    // place nobody chose yet: the click that started the game was the main
+    // menu's, not one on the town.
+    int land = 0, chosen = 0;
     for (int y = 642; y < 766; ++y)
-        for (int x = 28; x < 218; ++x)
-            land += near(game.at(x, y), 0xFFFF80, 40);
+        for (int x = 28; x < 218; ++x) {
+            land += near(game.at(x, y), 0x80FF80, 40);
+            chosen += near(game.at(x, y), 0xFFFF80, 40);
+        }
     EXPECT_GT(land, 10);
+    EXPECT_EQ(chosen, 0);
 
     // Collapsed: the expand button stands at the foot, in the bar's corner
     // (its colour beside its pictogram).

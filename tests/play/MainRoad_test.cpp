@@ -1,12 +1,17 @@
 // The hotel's main road played as a person plays it: a new game from the
 // main menu, a plot bought and an inn built and entered, its lobby and
 // guest rooms drawn and furnished from the item browser, the hotel opened
-// and a month run at the fastest speed; then the guests' whole stay is
-// checked in the game's own records.
+// and run at the fastest speed; then what the guests did is checked in the
+// game's own records.
 #include "PlayShell.h"
 #include "Road.h"
+#include "activities/ActivityTypes.h"
 #include "firms/Customer.h"
+#include "firms/Firm.h"
 #include "grounds/Town.h"
+#include "rooms/Room.h"
+#include "units/UnitArray.h"
+#include "units/UnitGuest.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +38,15 @@ struct NoBed
 Script open_without_beds(Player& p, NoBed& seen)
 {
     PLAY(road::start_a_game(p));
+    // The clock stands while the inn is built: it opens before the noon
+    // pass that chooses the day's stays.
+    PLAY(road::stop_time(p));
     PLAY(road::buy_plot(p));
     PLAY(road::build_inn(p, "Bare Walls"));
     PLAY(road::enter_inn(p));
     PLAY(road::draw_room(p, "Guest room", {12, 5, 20, 13}));
     PLAY(road::open_hotel(p));
-    PLAY(road::run_days(p, 2));
+    PLAY(road::run_days(p, 1));
     const Town* t = town_array.current_town();
     PLAY_REQUIRE(t, "the town");
     for (int32_t n = 1; n <= t->customers.count(); ++n) {
@@ -62,8 +70,128 @@ TEST_F(MainRoad, AnInnWithoutABedGetsNoGuestsForNoneFits)
     EXPECT_EQ(seen.booked, 0);
     // Every customer turned away by the inn was turned away for want of a
     // room that fits its party: no layout passes without a bed.
-    EXPECT_GT(seen.stays_chosen, 0) << "no customer chose a stay in two days";
+    EXPECT_GT(seen.stays_chosen, 0) << "no customer chose a stay on the first day";
     EXPECT_EQ(seen.none_fits, seen.stays_chosen);
+}
+
+} // namespace
+
+namespace {
+
+using namespace play;
+
+// What the first day of the four-room inn left: the stays booked, the
+// parties lodged, and what the guests did.
+struct FirstDay
+{
+    int32_t booked = 0, lodged = 0, admitted = 0, in_own_room = 0, in_bed = 0;
+};
+
+bool in_bed(const Unit& u)
+{
+    return u.action.kind == ACT_GO_TO_BED && u.action.step >= 8;
+}
+
+FirstDay count_stays()
+{
+    FirstDay seen;
+    const Firm* inn = road::player_inn();
+    const Town* t = town_array.current_town();
+    for (int32_t n = 1; inn && t && n <= t->customers.count(); ++n) {
+        const Customer* c = t->customers.get(n);
+        if (!c || c->leader)
+            continue;
+        seen.booked += c->booked_firm == inn->number;
+        seen.lodged += c->lodging_firm == inn->number;
+    }
+    for (int32_t n = 1; inn && n <= unit_array.count(); ++n) {
+        const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(n));
+        if (!g || g->home_firm != inn->number)
+            continue;
+        seen.admitted += room_list.get(g->block.room) != nullptr;
+        seen.in_own_room += g->block.room != 0 && g->room_at_position() == g->block.room;
+        seen.in_bed += in_bed(*g);
+    }
+    return seen;
+}
+
+void log_stays(const Player& p, const FirstDay& seen)
+{
+    p.note(road::day_figures());
+    p.note("booked " + std::to_string(seen.booked) + ", lodged " + std::to_string(seen.lodged) +
+           ", admitted guests " + std::to_string(seen.admitted) + ", in their rooms " +
+           std::to_string(seen.in_own_room) + ", in bed " + std::to_string(seen.in_bed));
+}
+
+// A new game's inn built with the clock stopped: the road's four rooms and
+// desk, or one guest room and the desk.
+Script build_and_open(Player& p, bool four_rooms)
+{
+    PLAY(road::start_a_game(p));
+    PLAY(road::stop_time(p));
+    PLAY(road::buy_plot(p));
+    PLAY(road::build_inn(p, "The Lakeside"));
+    PLAY(road::enter_inn(p));
+    if (four_rooms) {
+        PLAY(road::furnish_hotel(p));
+    } else {
+        PLAY(road::guest_room(p, {2, 8, 10, 16}, false));
+        PLAY(road::front_desk(p, 18, 8));
+    }
+    PLAY(road::open_hotel(p));
+}
+
+Script first_day(Player& p, FirstDay& seen)
+{
+    PLAY(build_and_open(p, true));
+    PLAY(road::run_until(
+        p, [] { return count_stays().in_own_room > 0; }, 1,
+        "a guest in its room on the first day"));
+    seen = count_stays();
+    log_stays(p, seen);
+}
+
+Script first_night(Player& p, FirstDay& seen)
+{
+    PLAY(build_and_open(p, false));
+    PLAY(road::run_until(
+        p, [] { return count_stays().in_bed > 0; }, 1, "a guest in bed on the first night"));
+    seen = count_stays();
+    log_stays(p, seen);
+}
+
+class MainRoadStay : public PlayShell
+{};
+
+// The inn of four guest rooms, each with its door and a double and a single
+// bed, and the lobby's front desk, built with the clock stopped and opened:
+// on the first day at the fastest speed parties book it, arrive, are
+// admitted at the desk and walk through their doors into their rooms.
+TEST_F(MainRoadStay, OnTheFirstDayGuestsBookArriveAndAreAdmittedIntoTheirRooms)
+{
+    Player& p = player();
+    FirstDay seen;
+    EXPECT_EQ(run(first_day(p, seen), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_GT(seen.booked, 0);
+    EXPECT_GT(seen.lodged, 0);
+    EXPECT_GT(seen.admitted, 0) << "the desk admitted them into a room";
+    EXPECT_GT(seen.in_own_room, 0);
+}
+
+class MainRoadNight : public PlayShell
+{};
+
+// One guest room and the desk: by the first night a guest admitted into
+// it has gone to bed there.
+TEST_F(MainRoadNight, OnTheFirstNightAnAdmittedGuestGoesToBedInItsRoom)
+{
+    Player& p = player();
+    FirstDay seen;
+    EXPECT_EQ(run(first_night(p, seen), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_GT(seen.admitted, 0);
+    EXPECT_GT(seen.in_bed, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "PlayInput.h"
 
+#include "dialog/DialogGroup.h"
 #include "dialog/DialogManager.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
@@ -13,6 +14,8 @@
 #include "firms/FirmType.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
+#include "grounds/Land.h"
+#include "grounds/Place.h"
 #include "grounds/Town.h"
 #include "items/ItemTables.h"
 #include "menu/i_itemlistex.h"
@@ -111,6 +114,77 @@ Script pick_in_column(Player& p, int kind, std::string name)
     PLAY(p.click_object(c->button(column_index(c, kind, name))));
 }
 
+// The world point at the middle of the land cells of the plot the player
+// bought; false when it has none.
+bool bought_plot_centre(D3DVECTOR& at)
+{
+    for (int32_t n = 1; n <= place_list.count(); ++n) {
+        const Place* pl = place_list.get(n);
+        const Land* land = pl ? pl->get_land() : nullptr;
+        if (!land)
+            continue;
+        for (int32_t k = 1; k <= land->plot_count; ++k) {
+            const LandPlot* plot = land->get_plot(k);
+            int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+            if (!plot || !plot->bought || plot->group != group_list.player_group_number ||
+                !land->plot_bounds(k, i0, j0, i1, j1))
+                continue;
+            float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+            land->cell_to_world(i0, j0, ax, ay);
+            land->cell_to_world(i1 + 1, j1 + 1, bx, by);
+            at = {(ax + bx) / 2.0f, (ay + by) / 2.0f, pl->box_min.z};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a window (not the full-screen backdrop) lies over the screen
+// point, or the point is near the screen's edge.
+bool covered(int32_t x, int32_t y)
+{
+    int32_t w = 0, h = 0;
+    screen_size(w, h);
+    if (x < 8 || y < 8 || x > w - 8 || y > h - 8)
+        return true;
+    DialogGroup& root = dialog_manager.root;
+    for (uint32_t i = 0; i < root.member_count(); ++i) {
+        const DialogObject* m = root.member_at(i);
+        if (!m || !m->is_shown())
+            continue;
+        const DialogRect& r = m->rect;
+        if (r.x1 <= 0 && r.y1 <= 0 && r.x2 >= w && r.y2 >= h)
+            continue;
+        if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2)
+            return true;
+    }
+    return false;
+}
+
+// The view panned, as the pointer at the screen's lower edge pans it,
+// until the floor's cell shows clear of the windows.
+Script bring_into_view(Player& p, int32_t x, int32_t y)
+{
+    Floor* f = viewed_floor();
+    int32_t w = 0, h = 0;
+    screen_size(w, h);
+    auto clear = [&] {
+        int32_t sx = 0, sy = 0;
+        return f && screen_of_cell(*f, float(x) + 0.5f, float(y) + 0.5f, sx, sy) &&
+               !covered(sx, sy) && sy < h - 140;
+    };
+    for (int i = 0; i < 400 && !clear(); ++i) {
+        int32_t sx = 0, sy = 0;
+        screen_of_cell(*f, float(x) + 0.5f, float(y) + 0.5f, sx, sy);
+        // The edge the cell must move away from: it moves up and right.
+        pointer_to(sx < w / 2 ? 0 : w / 2, h - 1);
+        co_await frames(1);
+    }
+    PLAY_REQUIRE(clear(), "cell " << x << ", " << y << " panned into view");
+    pointer_to(w / 2, h / 2);
+    co_await frames(2);
+}
+
 } // namespace
 
 bool item_shown(const std::string& code)
@@ -188,6 +262,14 @@ Script build_inn(Player& p, std::string name)
     PLAY(p.click("LandModeMenuAddFirmButton"));
     PLAY(p.click("LandModeMenuInnMenuButton"));
     PLAY(p.click("LandFirmMenuFirmGroupButton"));
+    // The inn follows the pointer: a click on the middle of the plot the
+    // player bought builds it there.
+    D3DVECTOR plot{};
+    PLAY_REQUIRE(bought_plot_centre(plot), "the player's plot");
+    int32_t sx = 0, sy = 0;
+    PLAY_REQUIRE(screen_of(plot, sx, sy), "the plot is on the screen");
+    PLAY(p.hover_world(sx, sy));
+    PLAY(p.click_world(sx, sy));
     PLAY(p.wait_for([] { return shown("FirmNameMenu"); }, 30, "the new firm's name box"));
     // The proposed name goes and the player's own is typed.
     for (int i = 0; i < 40; ++i)
@@ -220,10 +302,15 @@ Script click_cell(Player& p, float x, float y)
     PLAY(p.click_world(sx, sy));
 }
 
-Script draw_room(Player& p, std::string type_name, Cells c)
+namespace {
+
+// The room type list of the floor selected, its row of that name clicked.
+Script choose_room_type(Player& p, const std::string& type_name)
 {
     Floor* f = viewed_floor();
     PLAY_REQUIRE(f, "a floor in view");
+    if (browser().is_visible())
+        PLAY(p.click("ItemListExCloseButton"));
     if (!shown("ItemMenu"))
         PLAY(p.click("ItemButton"));
     // The floor selected offers its room types.
@@ -234,10 +321,10 @@ Script draw_room(Player& p, std::string type_name, Cells c)
         [&] {
             for (DialogObject* t : shown_named("RoomListPanelTypeText")) {
                 DialogText* text = nullptr;
-                if (dialog_manager.find_text(t->id, text) && text->get_text() == type_name) {
-                    DialogObject* r = nullptr;
-                    if (dialog_manager.find(t->get_parent_id(), r))
-                        row = r;
+                DialogObject* r = nullptr;
+                if (dialog_manager.find_text(t->id, text) && text->get_text() == type_name &&
+                    dialog_manager.find(t->get_parent_id(), r)) {
+                    row = r;
                     return true;
                 }
             }
@@ -245,6 +332,15 @@ Script draw_room(Player& p, std::string type_name, Cells c)
         },
         10, "\"" + type_name + "\" in the room types"));
     PLAY(p.click_object(row));
+}
+
+} // namespace
+
+Script draw_room(Player& p, std::string type_name, Cells c)
+{
+    Floor* f = viewed_floor();
+    PLAY_REQUIRE(f, "a floor in view");
+    PLAY(choose_room_type(p, type_name));
     PLAY(p.click("RoomIDListNewRoomB"));
     const int32_t rooms = room_list.count();
     int32_t ax = 0, ay = 0, bx = 0, by = 0;
@@ -273,12 +369,23 @@ Script pick_item(Player& p, std::string class_code, std::string type_code, std::
 Script place_item(Player& p, std::string class_code, std::string type_code, std::string item_code,
                   int32_t x, int32_t y, int turns)
 {
+    PLAY(place_item_from(p, x, y, class_code, type_code, item_code, x, y, turns));
+}
+
+Script place_item_from(Player& p, int32_t sx0, int32_t sy0, std::string class_code,
+                       std::string type_code, std::string item_code, int32_t x, int32_t y,
+                       int turns)
+{
     Floor* f = viewed_floor();
     PLAY_REQUIRE(f, "a floor in view");
     if (!shown("ItemMenu"))
         PLAY(p.click("ItemButton"));
-    // What stands at the cell is selected: its room, or the floor.
-    PLAY(click_cell(p, float(x) + 0.5f, float(y) + 0.5f));
+    // The browser may lie over the cell: put away, it comes back for what
+    // the click selects, its room or the floor.
+    if (browser().is_visible())
+        PLAY(p.click("ItemListExCloseButton"));
+    PLAY(bring_into_view(p, sx0, sy0));
+    PLAY(click_cell(p, float(sx0) + 0.5f, float(sy0) + 0.5f));
     if (!browser().is_visible())
         PLAY(p.click("ItemMenuObjectButton"));
     PLAY(pick_item(p, class_code, type_code, item_code));
@@ -288,6 +395,7 @@ Script place_item(Player& p, std::string class_code, std::string type_code, std:
         PLAY(p.type("a"));
     const Group* g = player_group();
     const float cash = g ? g->cash : 0.0f;
+    PLAY(bring_into_view(p, x, y));
     int32_t sx = 0, sy = 0;
     PLAY_REQUIRE(screen_of_cell(*f, float(x) + 0.5f, float(y) + 0.5f, sx, sy),
                  "cell " << x << ", " << y << " is on the screen");
@@ -298,6 +406,62 @@ Script place_item(Player& p, std::string class_code, std::string type_code, std:
     // Done with the browser: a right click puts the item down.
     PLAY(p.click_world(sx, sy, 1));
     p.note(item_code + " placed");
+}
+
+Script guest_room(Player& p, Cells c, bool door_below)
+{
+    PLAY(draw_room(p, "Guest room", c));
+    // A wall cell selects the floor: the room is chosen from inside, and the
+    // door takes the wall's direction.
+    const int32_t mx = (c.x1 + c.x2) / 2;
+    PLAY(place_item_from(p, mx, (c.y1 + c.y2) / 2, "DOOR", "DOOR", "DEMO\\DOOR01", mx,
+                         door_below ? c.y1 : c.y2));
+    const int32_t bed_y = door_below ? c.y2 - 3 : c.y1 + 2;
+    PLAY(place_item(p, "BED", "DOUBLEBED", "DEMO\\DBLBED01", c.x1 + 2, bed_y));
+    PLAY(place_item(p, "BED", "SINGLEBED", "DEMO\\BED01", c.x2 - 2, bed_y));
+}
+
+Script copy_room(Player& p, std::string type_name, Cells c)
+{
+    Floor* f = viewed_floor();
+    PLAY_REQUIRE(f, "a floor in view");
+    PLAY(choose_room_type(p, type_name));
+    // The list of the type's layouts: the first one, placed by a click at
+    // the middle of the new room's cells.
+    PLAY(p.click_nth("RoomIDListPanelRecord", 0));
+    const int32_t rooms = room_list.count();
+    const int32_t mx = (c.x1 + c.x2) / 2, my = (c.y1 + c.y2) / 2;
+    PLAY(bring_into_view(p, mx, my));
+    int32_t sx = 0, sy = 0;
+    PLAY_REQUIRE(screen_of_cell(*f, float(mx) + 0.5f, float(my) + 0.5f, sx, sy),
+                 "the room's middle is on the screen");
+    PLAY(p.hover_world(sx, sy));
+    PLAY(p.click_world(sx, sy));
+    PLAY(
+        p.wait_for([&] { return room_list.count() > rooms; }, 10,
+                   type_name + " copied at " + std::to_string(c.x1) + ", " + std::to_string(c.y1)));
+    // Done placing copies: a right click leaves the mode.
+    PLAY(p.click_world(sx, sy, 1));
+    if (shown("RoomDetailCloseButton"))
+        PLAY(p.click("RoomDetailCloseButton"));
+    p.note(type_name + " copied");
+}
+
+Script front_desk(Player& p, int32_t x, int32_t y)
+{
+    PLAY(place_item(p, "FRONTDSK", "FDESK", "DEMO\\FDESK01", x, y));
+}
+
+Script furnish_hotel(Player& p)
+{
+    // Three rooms along the back wall and one before the third, doors on
+    // their lower walls: one room furnished, the others copies of its
+    // layout. The desk faces the lobby door.
+    PLAY(guest_room(p, {2, 19, 10, 27}, true));
+    PLAY(copy_room(p, "Guest room", {12, 19, 20, 27}));
+    PLAY(copy_room(p, "Guest room", {22, 19, 30, 27}));
+    PLAY(copy_room(p, "Guest room", {22, 8, 30, 16}));
+    PLAY(front_desk(p, 18, 8));
 }
 
 Script stop_time(Player& p)
@@ -362,6 +526,13 @@ Script load_game(Player& p, std::string name)
 Script run_days(Player& p, int days)
 {
     const int32_t end = game_clock.day + days;
+    PLAY(run_until(
+        p, [end] { return game_clock.day >= end; }, days,
+        std::to_string(days) + " days at the fastest speed"));
+}
+
+Script run_until(Player& p, std::function<bool()> done, int max_days, std::string what)
+{
     PLAY(p.click("TopMenuFast2SpeedButton"));
     int32_t logged = game_clock.day;
     // A game day at this speed is about a hundred frames.
@@ -371,9 +542,9 @@ Script run_days(Player& p, int days)
                 logged = game_clock.day;
                 p.note(day_figures());
             }
-            return game_clock.day >= end;
+            return done();
         },
-        days * 400 + 200, std::to_string(days) + " days at the fastest speed"));
+        max_days * 400 + 200, what));
     PLAY(p.press(SDL_SCANCODE_SPACE));
     PLAY(p.wait_for([] { return game_sys.speed == 1.0f; }, 10, "the normal speed back"));
 }

@@ -9,6 +9,7 @@
 #include "Script.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class Firm;
@@ -46,6 +47,23 @@ Script place_item(Player& p, std::string class_code, std::string type_code, std:
 Script pick_item(Player& p, std::string class_code, std::string type_code, std::string item_code);
 // The item browser shows the item of that code.
 bool item_shown(const std::string& code);
+// A guest room drawn over the cells, its door in the middle of its wall
+// towards the corridor (the lower or the upper one), a double and a single
+// bed inside.
+Script guest_room(Player& p, Cells cells, bool door_below);
+// Another room of the type's first layout, with its furniture, placed over
+// the cells from the room type list's layouts.
+Script copy_room(Player& p, std::string type_name, Cells cells);
+// The lobby's front desk on the open floor, its middle on the cell.
+Script front_desk(Player& p, int32_t x, int32_t y);
+// The hotel of the main road built on a new game's inn: four guest rooms
+// with their doors and beds and the lobby's front desk.
+Script furnish_hotel(Player& p);
+// The same with the room (or floor) the browser furnishes chosen by a
+// click on another cell first: a room's wall cell selects the floor.
+Script place_item_from(Player& p, int32_t select_x, int32_t select_y, std::string class_code,
+                       std::string type_code, std::string item_code, int32_t x, int32_t y,
+                       int turns = 0);
 // A click on the cell of the viewed floor.
 Script click_cell(Player& p, float x, float y);
 // The bottom bar's open button.
@@ -65,6 +83,10 @@ Script load_game(Player& p, std::string name);
 // days further, the day's figures written to the log each morning; a key
 // then ends the fast run.
 Script run_days(Player& p, int days);
+
+// The same until the condition holds, at most that many days; the figures
+// of each morning logged.
+Script run_until(Player& p, std::function<bool()> done, int max_days, std::string what);
 
 // The town's and the inn's figures of the day, for the log.
 std::string day_figures();

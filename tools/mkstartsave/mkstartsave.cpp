@@ -192,8 +192,10 @@ bool build_hotel(int32_t town_row)
     const Room* bedroom = room_list.get(draw_room(*fe, *upper, guest_room, 6, 5));
     if (!bedroom || !draw_room(*fe, *upper, restaurant, 8, 6))
         failed = "its rooms";
-    else if (!place_item(*fe, *upper, "DEMO\\DOOR01", bedroom, bedroom->x + 1, bedroom->y,
-                         bedroom->x + bedroom->width - 2, bedroom->y))
+    // The room stands against the outer wall: its door is on the far side.
+    else if (!place_item(*fe, *upper, "DEMO\\DOOR01", bedroom, bedroom->x + 1,
+                         bedroom->y + bedroom->height - 1, bedroom->x + bedroom->width - 2,
+                         bedroom->y + bedroom->height - 1))
         failed = "the guest room's door";
     else if (!place_item(*fe, *upper, "DEMO\\BED01", bedroom, bedroom->x + 1, bedroom->y + 1,
                          bedroom->x + bedroom->width - 2, bedroom->y + bedroom->height - 2))
