@@ -7,6 +7,8 @@
 #include "en3d/VecMath.h"
 #include "ilib/Mem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -36,6 +38,36 @@ D3DVECTOR& add_influence(D3DVECTOR& sum, const D3DVECTOR& local, uint16_t reg, f
     vector_scale_in_place(p, weight);
     return vector_add_to(sum, p);
 }
+
+// The segment's box in the plane's axes.
+class SegmentBox
+{
+public:
+    explicit SegmentBox(const Segment3& seg)
+    {
+        const float a[3] = {seg.start.x, seg.start.y, seg.start.z};
+        const float b[3] = {seg.end.x, seg.end.y, seg.end.z};
+        for (int k = 0; k < 3; ++k) {
+            lo_[k] = std::min(a[k], b[k]);
+            hi_[k] = std::max(a[k], b[k]);
+            const float margin =
+                1e-4f * (hi_[k] - lo_[k] + std::max(std::fabs(lo_[k]), std::fabs(hi_[k]))) + 1e-4f;
+            lo_[k] -= margin;
+            hi_[k] += margin;
+        }
+    }
+
+    // True when the three corners lie beyond one face of the box.
+    bool beside(const D3DVECTOR& p, const D3DVECTOR& q, const D3DVECTOR& r) const
+    {
+        return std::max({p.x, q.x, r.x}) < lo_[0] || std::min({p.x, q.x, r.x}) > hi_[0] ||
+               std::max({p.y, q.y, r.y}) < lo_[1] || std::min({p.y, q.y, r.y}) > hi_[1] ||
+               std::max({p.z, q.z, r.z}) < lo_[2] || std::min({p.z, q.z, r.z}) > hi_[2];
+    }
+
+private:
+    float lo_[3], hi_[3];
+};
 
 } // namespace
 
@@ -93,6 +125,10 @@ int Plane::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint
         std::memcpy(&p, base + static_cast<size_t>(k) * stride, sizeof p);
         return p;
     };
+    // A triangle wholly beside the segment's box cannot be met: most of a
+    // large mesh is passed over without the full test. The box is widened
+    // by far more than the test's rounding, so no hit the test takes is lost.
+    const SegmentBox box{seg};
     int best = -1;
     float best_t = 0.0f;
     for (int32_t i = 0; i < g.primitive_count; ++i) {
@@ -105,6 +141,9 @@ int Plane::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint
             continue;
         }
         const Triangle3 tri{{corner(pr.a), corner(pr.b), corner(pr.c)}};
+        if (box.beside(tri.p[0], tri.p[1], tri.p[2])) {
+            continue;
+        }
         float ht = 0.0f, u = 0.0f, v = 0.0f;
         if (!segment_triangle_hit(ht, seg, tri, u, v, two_sided)) {
             continue;
