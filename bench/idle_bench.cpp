@@ -7,12 +7,12 @@
 #include "AtMainMenu.h"
 #include "Services.h"
 #include "en/GameSys.h"
-#include "en/services/GameFlowServices.h"
 #include "en/services/MenuServices.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
 #include "r3u/R3u.h"
 #include "support/ProgramInstall.h"
+#include "support/RecordingServices.h"
 #include "support/TestInstall.h"
 #include "window/Window.h"
 
@@ -23,7 +23,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
+#include <string>
 #include <vector>
 
 void post_close_request();
@@ -84,46 +84,6 @@ bool click_step(int step, int32_t x, int32_t y)
     return SDL_PushEvent(&e) == 1;
 }
 
-// Hands every call on to the game flow's own supplier; at each frame's
-// input step (where the main menu's buttons act) the watcher decides what
-// the player does next.
-class WatchedFlow final : public GameFlowServices
-{
-public:
-    explicit WatchedFlow(GameFlowServices& inner) : inner_(inner) {}
-    std::function<void()> on_step, on_input;
-
-    void game_init() override { inner_.game_init(); }
-    void game_run() override { inner_.game_run(); }
-    void game_deinit() override { inner_.game_deinit(); }
-    void game_step() override
-    {
-        inner_.game_step();
-        if (on_step)
-            on_step();
-    }
-    void game_tick() override { inner_.game_tick(); }
-    void on_noon() override { inner_.on_noon(); }
-    void on_new_day() override { inner_.on_new_day(); }
-    void on_new_month() override { inner_.on_new_month(); }
-    void on_new_year() override { inner_.on_new_year(); }
-    bool tutorial_input() override { return inner_.tutorial_input(); }
-    void shortcuts() override
-    {
-        inner_.shortcuts();
-        if (on_input)
-            on_input();
-    }
-    void set_help_text(const char* text) override { inner_.set_help_text(text); }
-    void check_end() override { inner_.check_end(); }
-    bool profile_load(const char* name) override { return inner_.profile_load(name); }
-    void profile_init_empty() override { inner_.profile_init_empty(); }
-    void profile_free() override { inner_.profile_free(); }
-
-private:
-    GameFlowServices& inner_;
-};
-
 // The two stretches, or false when the program never reached its main menu.
 bool run_idle(Stretch& menu, Stretch& game)
 {
@@ -135,7 +95,10 @@ bool run_idle(Stretch& menu, Stretch& game)
     game_sys.close_requested = 0;
     no_sound = 0;
     install_services();
-    WatchedFlow flow{game_flow_services()};
+    // The game flow's calls, seen on their way to its own supplier; the log
+    // is emptied at each step.
+    ServiceLog log;
+    RecordingGameFlowServices flow{log, game_flow_services()};
     install_game_flow_services(&flow);
 
     enum Phase
@@ -158,7 +121,8 @@ bool run_idle(Stretch& menu, Stretch& game)
         phase = next;
         since = now_seconds();
     };
-    flow.on_step = [&] {
+    auto on_step = [&] {
+        log.clear();
         ++frames;
         const double t = now_seconds();
         switch (phase) {
@@ -192,7 +156,8 @@ bool run_idle(Stretch& menu, Stretch& game)
         }
     };
     int click = 0;
-    flow.on_input = [&] {
+    // At a frame's input step, where the main menu's buttons act.
+    auto on_input = [&] {
         if (phase != start)
             return;
         if (!menu_services().visible(main_menu)) {
@@ -205,6 +170,12 @@ bool run_idle(Stretch& menu, Stretch& game)
         if (click < 3 &&
             Menu::screen_rect(menu_manager.menu_set->main_menu.start_button, l, t, r, b))
             click_step(click++, (l + r) / 2, (t + b) / 2);
+    };
+    log.on_call = [&](const std::string& call) {
+        if (call == "game_flow.game_step")
+            on_step();
+        else if (call == "game_flow.shortcuts")
+            on_input();
     };
 
     std::vector<const char*> args = {"tavrin", "-sound", "0"};
