@@ -286,6 +286,12 @@ void ItemClass56b::drive_step()
             registrations = 1;
         }
     }
+    // A spare car, in no world and on no road, has nowhere to drive; the
+    // traffic sets its speed anew when it places it.
+    if (!world && !nodes[previous] && !nodes[from] && !nodes[to] && !nodes[after]) {
+        step_word = 0;
+        return;
+    }
     choose_nodes();
     float s = target_speed();
     for (int32_t i = 0; s > 0.0f && i < steps_per_frame; ++i) {
