@@ -272,6 +272,10 @@ bool DialogGroup::drag(int32_t dx, int32_t dy)
 
 uint32_t DialogGroup::help_target()
 {
+    // A hidden group's members are hidden too (their parent-shown flag is
+    // kept by the group): none of them can be the target.
+    if (!is_shown())
+        return 0;
     for (uint32_t i = members.count(); i-- > 0;) {
         DialogObject* m = member_at(i);
         if (!m)

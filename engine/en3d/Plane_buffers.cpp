@@ -74,6 +74,10 @@ int Plane::create_buffers()
         const VertexFormatInfo& info = vertex_format_info(vertex_format);
         const uint32_t vsize =
             vdata && vertex_count > 0 ? static_cast<uint32_t>(vertex_count) * info.stride : 0;
+        // Each buffer is written when its own array changed or it is new:
+        // moved vertices (a skinned plane's, every frame) leave the kept
+        // index buffer as it is.
+        bool refill_vertices = (dirty & changed_vertices) != 0;
         if (vertex_buffer) {
             D3DVERTEXBUFFER_DESC desc{};
             if (FAILED(vertex_buffer->GetDesc(&desc)) || desc.Size < vsize ||
@@ -94,13 +98,15 @@ int Plane::create_buffers()
                 error_handler.fatal("Cannot create vertex buffer (%s)", d3d_error_text(hr));
             }
             sys3d.add_restorer(&restorer);
+            refill_vertices = true;
         }
-        if (vertex_buffer && vsize > 0) {
+        if (vertex_buffer && vsize > 0 && refill_vertices) {
             fill_buffer(vertex_buffer, vdata, vsize);
         }
 
         const uint32_t isize =
             indices && primitive_count > 0 ? static_cast<uint32_t>(primitive_count) * 6 : 0;
+        bool refill_indices = (dirty & changed_primitives) != 0;
         if (index_buffer) {
             D3DINDEXBUFFER_DESC desc{};
             if (FAILED(index_buffer->GetDesc(&desc)) || desc.Size < isize ||
@@ -116,8 +122,9 @@ int Plane::create_buffers()
                 error_handler.fatal("Cannot create index buffer (%s)", d3d_error_text(hr));
             }
             sys3d.add_restorer(&restorer);
+            refill_indices = true;
         }
-        if (index_buffer && isize > 0) {
+        if (index_buffer && isize > 0 && refill_indices) {
             fill_buffer(index_buffer, indices, isize);
         }
     }

@@ -7,7 +7,10 @@
 #include "en3d/VecMath.h"
 #include "ilib/Mem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,83 @@ D3DVECTOR& add_influence(D3DVECTOR& sum, const D3DVECTOR& local, uint16_t reg, f
     vector_scale_in_place(p, weight);
     return vector_add_to(sum, p);
 }
+
+// The box around the segment, widened by far more than the segment-triangle
+// test's rounding: in the plane's axes, and across the segment on two
+// perpendicular planes that hold it (which keeps a long slanted segment's
+// box thin).
+class SegmentBox
+{
+public:
+    explicit SegmentBox(const Segment3& seg) : origin_(seg.start)
+    {
+        const float a[3] = {seg.start.x, seg.start.y, seg.start.z};
+        const float b[3] = {seg.end.x, seg.end.y, seg.end.z};
+        float scale = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            lo_[k] = std::min(a[k], b[k]);
+            hi_[k] = std::max(a[k], b[k]);
+            const float margin =
+                1e-4f * (hi_[k] - lo_[k] + std::max(std::fabs(lo_[k]), std::fabs(hi_[k]))) + 1e-4f;
+            lo_[k] -= margin;
+            hi_[k] += margin;
+            scale = std::max({scale, std::fabs(lo_[k]), std::fabs(hi_[k])});
+        }
+        const D3DVECTOR d{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        across_margin_ = 1e-4f * (length + scale) + 1e-4f;
+        if (!(length > 0.0f) || !std::isfinite(length))
+            return;
+        const D3DVECTOR u{d.x / length, d.y / length, d.z / length};
+        // Away from the axis the segment runs least along.
+        const D3DVECTOR other = std::fabs(u.x) <= std::fabs(u.y) && std::fabs(u.x) <= std::fabs(u.z)
+                                    ? D3DVECTOR{1.0f, 0.0f, 0.0f}
+                                : std::fabs(u.y) <= std::fabs(u.z) ? D3DVECTOR{0.0f, 1.0f, 0.0f}
+                                                                   : D3DVECTOR{0.0f, 0.0f, 1.0f};
+        across_[0] = unit(cross(u, other));
+        across_[1] = unit(cross(u, across_[0]));
+        thin_ = std::isfinite(across_[0].x) && std::isfinite(across_[1].x);
+    }
+
+    // One bit for each face of the box the point lies beyond: a triangle
+    // whose three corners share a bit lies wholly beside the box.
+    uint16_t outside(const D3DVECTOR& p) const
+    {
+        auto bits =
+            static_cast<uint16_t>((p.x < lo_[0]) | (p.x > hi_[0]) << 1 | (p.y < lo_[1]) << 2 |
+                                  (p.y > hi_[1]) << 3 | (p.z < lo_[2]) << 4 | (p.z > hi_[2]) << 5);
+        if (thin_) {
+            const D3DVECTOR q{p.x - origin_.x, p.y - origin_.y, p.z - origin_.z};
+            for (int k = 0; k < 2; ++k) {
+                const D3DVECTOR& a = across_[k];
+                const float f = a.x * q.x + a.y * q.y + a.z * q.z;
+                bits |= static_cast<uint16_t>((f < -across_margin_) << (6 + 2 * k) |
+                                              (f > across_margin_) << (7 + 2 * k));
+            }
+        }
+        return bits;
+    }
+
+private:
+    static D3DVECTOR cross(const D3DVECTOR& a, const D3DVECTOR& b)
+    {
+        return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
+    static D3DVECTOR unit(const D3DVECTOR& v)
+    {
+        const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        return {v.x / l, v.y / l, v.z / l};
+    }
+
+    D3DVECTOR origin_;
+    float lo_[3], hi_[3];
+    D3DVECTOR across_[2] = {};
+    float across_margin_ = 0.0f;
+    bool thin_ = false;
+};
+
+// The faces each vertex lies beyond, kept between calls.
+thread_local std::vector<uint16_t> vertex_sides;
 
 } // namespace
 
@@ -88,11 +168,20 @@ int Plane::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint
         }
     }
 
-    auto corner = [base, stride](uint16_t k) {
+    auto corner = [base, stride](uint32_t k) {
         D3DVECTOR p;
         std::memcpy(&p, base + static_cast<size_t>(k) * stride, sizeof p);
         return p;
     };
+    // A triangle wholly beside the segment's box cannot be met: the corners
+    // are placed against the box once each, and most of a large mesh is
+    // passed over on their bits alone.
+    const SegmentBox box{seg};
+    vertex_sides.resize(n);
+    for (uint32_t k = 0; k < n; ++k) {
+        vertex_sides[k] = box.outside(corner(k));
+    }
+    const uint16_t* sides = vertex_sides.data();
     int best = -1;
     float best_t = 0.0f;
     for (int32_t i = 0; i < g.primitive_count; ++i) {
@@ -102,6 +191,9 @@ int Plane::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint
         }
         // A corner outside the vertex array would be read past its end.
         if (pr.a >= n || pr.b >= n || pr.c >= n) {
+            continue;
+        }
+        if (sides[pr.a] & sides[pr.b] & sides[pr.c]) {
             continue;
         }
         const Triangle3 tri{{corner(pr.a), corner(pr.b), corner(pr.c)}};

@@ -267,6 +267,20 @@ void ItemClass56b::leave(int32_t a, int32_t b)
 void ItemClass56b::drive_step()
 {
     Item::refresh_attachments();
+    // A spare car, in no world and on no road, has nowhere to drive (its way
+    // cannot have gone, and it is listed on no link); the traffic sets its
+    // speed anew when it places it.
+    auto spare = [this] {
+        return !world && !nodes[previous] && !nodes[from] && !nodes[to] && !nodes[after];
+    };
+    if (spare()) {
+        if (reregister) {
+            reregister = 0;
+            registrations = 0;
+        }
+        step_word = 0;
+        return;
+    }
     if (!way_exists()) {
         reset();
     }
@@ -285,6 +299,10 @@ void ItemClass56b::drive_step()
             }
             registrations = 1;
         }
+    }
+    if (spare()) {
+        step_word = 0;
+        return;
     }
     choose_nodes();
     float s = target_speed();

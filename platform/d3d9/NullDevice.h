@@ -98,6 +98,14 @@ struct NullDeviceStats
 // is the caller's and must outlive the logging.
 void null_device_log_calls(IDirect3DDevice9* dev, std::vector<std::string>* log);
 
+// Whether null devices do pixel work: clears fill their targets and
+// StretchRect copies texels. Off by default, so that a headless run pays
+// only for the bookkeeping (the calls are checked and counted either way);
+// a test that reads a null device's pixels turns it on. One switch for the
+// process, read at each call.
+void null_device_set_pixel_work(bool on);
+bool null_device_pixel_work();
+
 // The statistics of a null device, or null for another device.
 NullDeviceStats* null_device_stats(IDirect3DDevice9* dev);
 void null_device_reset_stats(IDirect3DDevice9* dev);

@@ -264,6 +264,35 @@ TEST_F(DialogManagerTest, HelpGoesToTheTopmostHelpedObjectUnderThePointer)
     EXPECT_EQ(dialog_manager.help_target(), 0u) << "no help there";
 }
 
+// A window's helped member under the pointer is the target only while the
+// window is shown; hidden, neither it nor a member made in the hidden
+// window is, and shown again the front one of them is.
+TEST_F(DialogManagerTest, AHiddenWindowsMembersAreNoHelpTarget)
+{
+    const uint32_t window = make_window();
+    store.add(1, "Tip", 0, 0, 50, 50, mouse_flags | DialogObject::flag_help);
+    const uint32_t tip = dialog_manager.create_from_desc("tip", window);
+    ASSERT_NE(tip, 0u);
+    const DialogRect& at = store.object(tip)->rect;
+    const int32_t l = at.x1, t = at.y1, r = at.x2, b = at.y2;
+    frame({move_to((l + r) / 2, (t + b) / 2, 1000)});
+    ASSERT_EQ(dialog_manager.help_target(), tip);
+
+    DialogGroup* group = store.object<DialogGroup>(window);
+    group->hide();
+    EXPECT_EQ(dialog_manager.help_target(), 0u);
+    frame({move_to((l + r) / 2 + 1, (t + b) / 2, 1100)});
+    EXPECT_EQ(dialog_manager.help_target(), 0u);
+    const uint32_t later = dialog_manager.create_from_desc("tip", window);
+    ASSERT_NE(later, 0u);
+    frame({move_to((l + r) / 2, (t + b) / 2, 1200)});
+    EXPECT_EQ(dialog_manager.help_target(), 0u) << "made in the hidden window";
+
+    group->show();
+    frame({move_to((l + r) / 2 + 1, (t + b) / 2, 1300)});
+    EXPECT_EQ(dialog_manager.help_target(), later) << "the front member";
+}
+
 TEST_F(DialogManagerTest, ADescriptionNamingItselfAsAChildIsCutOffWithABox)
 {
     store.add(2, "Loop", 0, 0, 10, 10, mouse_flags, {"Loop"});

@@ -203,6 +203,54 @@ TEST_F(PlaneBuffersTest, GrowingReplacesShrinkingKeeps)
     expect_buffers_hold(*p);
 }
 
+// What each kind of change writes: moved vertices refill the vertex buffer
+// alone, changed triangles the index buffer alone, and a buffer made anew is
+// always filled; afterwards both hold the plane's arrays.
+TEST_F(PlaneBuffersTest, EachChangeRefillsTheBuffersItTouches)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t change;
+        bool drop_index_buffer;
+        bool vertices_written, indices_written;
+    };
+    const Case cases[] = {
+        {"moved vertices", Plane::changed_vertices, false, true, false},
+        {"changed triangles", Plane::changed_primitives, false, false, true},
+        {"both", Plane::changed_vertices | Plane::changed_primitives, false, true, true},
+        {"moved vertices, index buffer dropped", Plane::changed_vertices, true, true, true},
+        {"index buffer dropped alone", 0, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Plane> p(make_plane(1, 10, 4, 2));
+        ASSERT_EQ(p->create_buffers(), 1);
+        // A mark lock on each buffer: a refill replaces it as the last lock.
+        void* data = nullptr;
+        ASSERT_EQ(p->vertex_buffer->Lock(4, 4, &data, D3DLOCK_READONLY), D3D_OK);
+        p->vertex_buffer->Unlock();
+        ASSERT_EQ(p->index_buffer->Lock(2, 2, &data, D3DLOCK_READONLY), D3D_OK);
+        p->index_buffer->Unlock();
+        if (c.change & Plane::changed_vertices)
+            static_cast<PlaneVertex1*>(p->get_vertex())[3].pos.x += 1.5f;
+        if (c.change & Plane::changed_primitives)
+            p->set_triangle(1, 0, 3, 2, 1);
+        if (c.drop_index_buffer) {
+            p->index_buffer->Release();
+            p->index_buffer = nullptr;
+        }
+        p->invalidate(c.change);
+        ASSERT_EQ(p->create_buffers(), 1);
+        NullLockRecord lock{};
+        ASSERT_TRUE(null_buffer_last_lock(p->vertex_buffer, &lock));
+        EXPECT_EQ(lock.flags == D3DLOCK_NOSYSLOCK, c.vertices_written);
+        ASSERT_TRUE(null_buffer_last_lock(p->index_buffer, &lock));
+        EXPECT_EQ(lock.flags == D3DLOCK_NOSYSLOCK, c.indices_written);
+        expect_buffers_hold(*p);
+    }
+}
+
 TEST_F(PlaneBuffersTest, FramesAreBroughtUpToDateFirst)
 {
     std::unique_ptr<Plane> p(make_plane(1, 3, 1, 1, 2));

@@ -4,11 +4,15 @@
 #include "en3d/Plane.h"
 
 #include "PlaneTestPlanes.h"
+#include "en3d/Math3D.h"
+#include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace plane_test;
 
@@ -228,4 +232,92 @@ TEST_F(PlaneHitTest, CornerOutsideTheVerticesIsSkipped)
     float t = 0;
     EXPECT_EQ(p->hit_test(t, {1.5f, 0.5f, 1}, {1.5f, 0.5f, -1}, 1), 0);
     EXPECT_EQ(p->hit_test(t, {0.5f, 1.5f, 1}, {0.5f, 1.5f, -1}, 1), 0);
+}
+
+// A large relief far from the origin against every triangle tested in turn
+// with the same segment-triangle test: the passes over the triangles that
+// lie clear of a segment lose no hit, whether the segment comes down
+// steeply, runs nearly level over the relief, ends on a corner or an edge
+// of a triangle or starts on it.
+TEST_F(PlaneHitTest, LargeReliefAnswersAsEveryTriangleTestedInTurn)
+{
+    constexpr int side = 24; // squares per side
+    constexpr float origin = 4000.0f, cell = 37.5f;
+    Plane p(1, 0);
+    p.init((side + 1) * (side + 1), 2 * side * side, 1, 1);
+    auto height = [](int x, int y) { return 20.0f * std::sin(0.7f * x) * std::cos(0.45f * y); };
+    std::vector<D3DVECTOR> at;
+    for (int y = 0; y <= side; ++y)
+        for (int x = 0; x <= side; ++x) {
+            at.push_back({origin + cell * x, origin - cell * y, height(x, y)});
+            set_position(p, y * (side + 1) + x, at.back().x, at.back().y, at.back().z);
+        }
+    std::vector<Triangle3> tris;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int a = y * (side + 1) + x, b = a + 1, c = a + side + 1, d = c + 1;
+            p.set_triangle(int(tris.size()), 0, uint16_t(a), uint16_t(b), uint16_t(d));
+            tris.push_back({{at[a], at[b], at[d]}});
+            p.set_triangle(int(tris.size()), 0, uint16_t(a), uint16_t(d), uint16_t(c));
+            tris.push_back({{at[a], at[d], at[c]}});
+        }
+    auto each_in_turn = [&](const D3DVECTOR& s, const D3DVECTOR& e, uint8_t two_sided, float& t) {
+        const Segment3 seg{s, e};
+        int best = 0;
+        for (size_t i = 0; i < tris.size(); ++i) {
+            float ht = 0, u = 0, v = 0;
+            if (segment_triangle_hit(ht, seg, tris[i], u, v, two_sided) && ht >= 0.0f &&
+                ht <= 1.0f && (!best || ht < t)) {
+                best = int(i) + 1;
+                t = ht;
+            }
+        }
+        return best;
+    };
+
+    TestRandom rnd(98);
+    auto ground = [&] {
+        return D3DVECTOR{origin + rnd.real(-cell, cell * (side + 1)),
+                         origin - rnd.real(-cell, cell * (side + 1)), rnd.real(-30.0f, 30.0f)};
+    };
+    int hits = 0, shots = 0;
+    for (int i = 0; i < 1200; ++i) {
+        D3DVECTOR s = ground(), e = ground();
+        switch (i % 5) {
+        case 0: // steeply down
+            s.z = 500.0f;
+            e = {s.x + rnd.real(-5, 5), s.y + rnd.real(-5, 5), -500.0f};
+            break;
+        case 1: // nearly level, across much of the relief
+            s.z = rnd.real(-25.0f, 25.0f);
+            e.z = s.z + rnd.real(-2.0f, 2.0f);
+            break;
+        case 2: // ending on a corner of the relief
+            e = at[rnd.below(uint32_t(at.size()))];
+            break;
+        case 3: { // ending on a point of an edge
+            const Triangle3& tri = tris[rnd.below(uint32_t(tris.size()))];
+            const float f = rnd.real(0.0f, 1.0f);
+            e = {tri.p[0].x + f * (tri.p[1].x - tri.p[0].x),
+                 tri.p[0].y + f * (tri.p[1].y - tri.p[0].y),
+                 tri.p[0].z + f * (tri.p[1].z - tri.p[0].z)};
+            break;
+        }
+        default: // starting on a corner
+            s = at[rnd.below(uint32_t(at.size()))];
+            break;
+        }
+        for (uint8_t two_sided : {uint8_t(0), uint8_t(1)}) {
+            SCOPED_TRACE(testing::Message() << "shot " << i << " two-sided " << int(two_sided));
+            float want_t = 0, got_t = 0;
+            const int want = each_in_turn(s, e, two_sided, want_t);
+            ASSERT_EQ(p.hit_test(got_t, s, e, two_sided), want);
+            if (want)
+                EXPECT_EQ(got_t, want_t);
+            hits += want != 0;
+            ++shots;
+        }
+    }
+    // The shots reach the relief often enough to mean something.
+    EXPECT_GT(hits, shots / 4);
 }

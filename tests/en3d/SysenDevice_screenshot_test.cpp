@@ -6,6 +6,7 @@
 #include "en/Sysen.h"
 #include "en3d/VgaBuf.h"
 #include "support/Bytes.h"
+#include "support/NullPixels.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -16,6 +17,7 @@ namespace {
 class ScreenshotTest : public NullSys3DTest
 {
 protected:
+    NullPixels pixels; // the shots are of the cleared back buffer
     void SetUp() override
     {
         NullSys3DTest::SetUp();

@@ -5,6 +5,7 @@
 #include "d3d9/D3D9.h"
 #include "en/UserFolder.h"
 #include "en3d/Sys3D.h"
+#include "support/NullPixels.h"
 #include "support/NullSys3D.h"
 #include "support/TempDir.h"
 
@@ -77,6 +78,8 @@ protected:
     std::string at(const std::string& rel) const { return dir / rel; }
     bool exists(const std::string& rel) const { return std::filesystem::exists(at(rel)); }
 
+    // The photos are the screen's pixels: the white fill and its copies.
+    NullPixels pixels;
     NullSys3D device;
     TempDir dir;
     char saved_[sizeof user_folder] = {};

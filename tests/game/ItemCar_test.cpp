@@ -133,6 +133,31 @@ TEST_F(CarTest, AFrameCountsAtMostOneSecondAndAnEmptyFrameMovesNothing)
     EXPECT_NEAR(x_of(c), 25.0f, 0.5f);
 }
 
+// A spare, out of every world and off the roads, stands still frame after
+// frame; put back on a road it drives again.
+TEST_F(CarTest, ASpareCarInNoWorldStandsStill)
+{
+    const std::vector<int32_t> way = straight(4, 1000.0f);
+    ItemClass56b* c = car(way[0]);
+    c->reset();
+    c->set_world(nullptr);
+    ASSERT_EQ(c->world, nullptr);
+    c->step_word = 7;
+    const D3DVECTOR at = c->position;
+    drive({c}, 3.0f);
+    EXPECT_EQ(c->speed, 0.0f);
+    EXPECT_EQ(c->position.x, at.x);
+    EXPECT_EQ(c->position.y, at.y);
+    EXPECT_EQ(c->step_word, 0u);
+    EXPECT_EQ(c->registrations, 0);
+
+    c->set_world(&world);
+    c->set_node(ItemClass56b::from, way[0]);
+    c->choose_nodes();
+    drive({c}, 1.0f);
+    EXPECT_NEAR(c->speed, 50.0f, 1e-3) << "on the road again it accelerates";
+}
+
 TEST_F(CarTest, ACarBehindAnotherKeepsA20UnitGapAndNeverPassesIt)
 {
     struct Case

@@ -2,7 +2,11 @@
 // own, for the menus' tests: the pack linked into a temporary install, the
 // user folder with "VCONFIG.DAT", the program's services installed and
 // recorded, and a hook on each frame's game step (before the frame's input)
-// and game tick (after its drawing, before the present).
+// and game tick (after its drawing, before the present). The program's clock
+// gains a frame's time at each game step on top of the machine's, so that
+// however fast a headless frame runs, steps some frames apart stand as far
+// apart as on a slow display (two clicks ten frames apart are never a
+// double click).
 #pragma once
 
 #include "Entry.h"
@@ -12,10 +16,12 @@
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "support/TestInstall.h"
+#include "win32/Clock.h"
 #include "win32/Module.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +48,22 @@ inline std::string video_settings(int32_t width, int32_t height)
     return b;
 }
 
+// The milliseconds each game step adds to the program's clock.
+constexpr uint32_t frame_step_ms = 40;
+
+inline uint32_t& clock_offset()
+{
+    static uint32_t offset = 0;
+    return offset;
+}
+
+inline uint32_t stepped_ticks()
+{
+    using namespace std::chrono;
+    const auto real = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<uint32_t>(real) + clock_offset();
+}
+
 class MenuShell : public testing::Test
 {
 protected:
@@ -61,7 +83,11 @@ protected:
         game_sys.close_requested = 0;
         install_services();
         services.emplace();
+        clock_offset() = 0;
+        plat::set_tick_override(stepped_ticks);
         services->log.on_call = [this](const std::string& call) {
+            if (call == "game_flow.game_step")
+                clock_offset() += frame_step_ms;
             if (call == "game_flow.game_step" && on_step)
                 on_step(++steps);
             if (call == "game_flow.game_tick" && on_drawn)
@@ -70,6 +96,7 @@ protected:
     }
     void TearDown() override
     {
+        plat::set_tick_override(nullptr);
         services.reset();
         r3u_unload();
         plat::set_module_folder("");

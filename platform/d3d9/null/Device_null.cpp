@@ -147,6 +147,8 @@ void stretch(Surface& src, const RECT& sr, Surface& dst, const RECT& dr)
     }
 }
 
+bool pixel_work = false;
+
 template <class T> HRESULT hand_out(T* obj, T** out)
 {
     if (!out)
@@ -695,7 +697,9 @@ HRESULT Device::StretchRect(IDirect3DSurface9* src, const RECT* src_rect, IDirec
     const RECT dr = dst_rect ? *dst_rect : whole(*d);
     if (!inside(sr, *s) || !inside(dr, *d))
         return D3DERR_INVALIDCALL;
-    if (sd) {
+    if (!pixel_work) {
+        // Checked and counted; no one reads the texels.
+    } else if (sd) {
         std::memcpy(d->bits(), s->bits(), size_t(s->pitch()) * s->height());
     } else {
         stretch(*s, sr, *d, dr);
@@ -774,7 +778,7 @@ HRESULT Device::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DC
     const RECT vp = {int32_t(viewport_.X), int32_t(viewport_.Y),
                      int32_t(viewport_.X + viewport_.Width),
                      int32_t(viewport_.Y + viewport_.Height)};
-    const uint32_t n = count == 0 ? 1 : count;
+    const uint32_t n = !pixel_work ? 0 : count == 0 ? 1 : count;
     for (uint32_t i = 0; i < n; ++i) {
         RECT r = vp;
         if (rects)
@@ -1108,6 +1112,16 @@ d3d9null::Device* null_device(IDirect3DDevice9* dev)
 }
 
 } // namespace
+
+void null_device_set_pixel_work(bool on)
+{
+    d3d9null::pixel_work = on;
+}
+
+bool null_device_pixel_work()
+{
+    return d3d9null::pixel_work;
+}
 
 NullDeviceStats* null_device_stats(IDirect3DDevice9* dev)
 {

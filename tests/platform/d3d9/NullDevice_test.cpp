@@ -3,6 +3,7 @@
 #include "d3d9/NullDevice.h"
 #include "d3d9/PixelConvert.h"
 #include "d3d9/ShaderTokens.h"
+#include "support/NullPixels.h"
 #include "support/PresentParams.h"
 #include "support/TestRandom.h"
 
@@ -67,6 +68,8 @@ protected:
         return ib;
     }
 
+    // Most tests here read the texels that clears and copies leave.
+    NullPixels pixels;
     IDirect3D9* d3d = nullptr;
     IDirect3DDevice9* dev = nullptr;
     NullDeviceStats* stats = nullptr;
@@ -903,6 +906,62 @@ TEST_F(NullDeviceTest, StretchRectScalesAndKeepsMaskAlpha)
     os->Release();
     mask->Release();
     out->Release();
+}
+
+// Without pixel work a clear and a copy are still checked, refused and
+// counted as with it, but leave every texel as it was; turned on again, the
+// next clear fills.
+TEST_F(NullDeviceTest, WithoutPixelWorkClearsAndCopiesAreCountedAndLeaveTheTexels)
+{
+    IDirect3DSurface9 *a = nullptr, *b = nullptr;
+    ASSERT_EQ(
+        dev->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, true, &a, nullptr),
+        D3D_OK);
+    ASSERT_EQ(
+        dev->CreateRenderTarget(8, 4, D3DFMT_A8R8G8B8, D3DMULTISAMPLE_NONE, 0, true, &b, nullptr),
+        D3D_OK);
+    ASSERT_EQ(dev->ColorFill(a, nullptr, 0xFF112233u), D3D_OK);
+    ASSERT_EQ(dev->ColorFill(b, nullptr, 0xFF445566u), D3D_OK);
+    IDirect3DSurface9* depth = nullptr;
+    ASSERT_EQ(dev->GetDepthStencilSurface(&depth), D3D_OK);
+    auto texel = [](IDirect3DSurface9* s, int x, int y) {
+        D3DLOCKED_RECT lr{};
+        EXPECT_EQ(s->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+        uint32_t v = 0;
+        std::memcpy(&v, static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, 4);
+        s->UnlockRect();
+        return v;
+    };
+    const uint32_t depth_before = texel(depth, 3, 2);
+
+    null_device_set_pixel_work(false);
+    ASSERT_EQ(dev->SetRenderTarget(0, a), D3D_OK);
+    ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 0.5f, 0),
+              D3D_OK);
+    EXPECT_EQ(dev->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3DERR_INVALIDCALL);
+    ASSERT_EQ(dev->StretchRect(b, nullptr, a, nullptr, D3DTEXF_NONE), D3D_OK);
+    EXPECT_EQ(dev->StretchRect(a, nullptr, a, nullptr, D3DTEXF_NONE), D3DERR_INVALIDCALL);
+    EXPECT_EQ(stats->clears, 1u);
+    EXPECT_EQ(stats->stretch_rects, 1u);
+    EXPECT_EQ(stats->last_clear.color, 0xFF000000u);
+    EXPECT_EQ(stats->last_clear.render_target, a);
+    EXPECT_EQ(texel(a, 7, 3), 0xFF112233u);
+    EXPECT_EQ(texel(b, 0, 0), 0xFF445566u);
+    EXPECT_EQ(texel(depth, 3, 2), depth_before);
+
+    null_device_set_pixel_work(true);
+    ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(texel(a, 7, 3), 0xFF000000u);
+    ASSERT_EQ(dev->StretchRect(b, nullptr, a, nullptr, D3DTEXF_NONE), D3D_OK);
+    EXPECT_EQ(texel(a, 7, 3), 0xFF445566u);
+
+    IDirect3DSurface9* bb = nullptr;
+    dev->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb);
+    dev->SetRenderTarget(0, bb);
+    bb->Release();
+    depth->Release();
+    a->Release();
+    b->Release();
 }
 
 TEST_F(NullDeviceTest, RenderTargetDataCopiesIntoSystemMemory)

@@ -4,6 +4,7 @@
 #include "d3d9/Backends.h"
 #include "d3d9/D3D9.h"
 #include "platform/d3d9/gl/GlTestVideo.h"
+#include "support/NullPixels.h"
 #include "support/PresentParams.h"
 #include "window/Window.h"
 
@@ -68,6 +69,8 @@ uint32_t texel_at(const D3DLOCKED_RECT& lr, uint32_t x, uint32_t y, uint32_t byt
 class DeviceParityTest : public ::testing::TestWithParam<Backend>
 {
 protected:
+    // The null device's pixels are compared with the gl device's.
+    NullPixels pixels;
     void SetUp() override
     {
         if (GetParam() == Backend::null) {
