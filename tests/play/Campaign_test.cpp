@@ -100,8 +100,7 @@ Script chapter8(Player& p)
     PLAY(c::follow(p, 5));
     // The page points at the inns' panel: its inn.
     PLAY(c::click_on_page(p, 6, "LandFirmMenuFirmGroupButton"));
-    PLAY(p.wait_for([] { return shown_control("FirmNameMenu") != nullptr; }, 30,
-                    "the new inn's name box"));
+    PLAY(road::click_bought_plot(p));
     PLAY(p.click("FirmNameMenuConfirmButton"));
     // Into the new inn.
     PLAY(c::follow(p, 7, 1));

@@ -256,14 +256,10 @@ Script buy_plot(Player& p)
     PLAY(p.click("BuyLandListCancelButton"));
 }
 
-Script build_inn(Player& p, std::string name)
+Script click_bought_plot(Player& p)
 {
-    PLAY(p.click("CreateBuildingButton"));
-    PLAY(p.click("LandModeMenuAddFirmButton"));
-    PLAY(p.click("LandModeMenuInnMenuButton"));
-    PLAY(p.click("LandFirmMenuFirmGroupButton"));
-    // The inn follows the pointer: a click on the middle of the plot the
-    // player bought builds it there.
+    // The building follows the pointer: a click on the middle of the plot
+    // the player bought builds it there.
     D3DVECTOR plot{};
     PLAY_REQUIRE(bought_plot_centre(plot), "the player's plot");
     int32_t sx = 0, sy = 0;
@@ -271,6 +267,15 @@ Script build_inn(Player& p, std::string name)
     PLAY(p.hover_world(sx, sy));
     PLAY(p.click_world(sx, sy));
     PLAY(p.wait_for([] { return shown("FirmNameMenu"); }, 30, "the new firm's name box"));
+}
+
+Script build_inn(Player& p, std::string name)
+{
+    PLAY(p.click("CreateBuildingButton"));
+    PLAY(p.click("LandModeMenuAddFirmButton"));
+    PLAY(p.click("LandModeMenuInnMenuButton"));
+    PLAY(p.click("LandFirmMenuFirmGroupButton"));
+    PLAY(click_bought_plot(p));
     // The proposed name goes and the player's own is typed.
     for (int i = 0; i < 40; ++i)
         PLAY(p.press(SDL_SCANCODE_BACKSPACE));

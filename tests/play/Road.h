@@ -28,6 +28,9 @@ struct Cells
 Script start_a_game(Player& p);
 // The first free plot of the town's land bought from the plot list.
 Script buy_plot(Player& p);
+// The building in hand (a firm chosen in the land menu) placed by a click
+// on the middle of the plot the player bought; its name box then shows.
+Script click_bought_plot(Player& p);
 // The land menu's inn placed on the bought plot and named.
 Script build_inn(Player& p, std::string name);
 // The top bar's enter button: the view inside the inn's lobby.
