@@ -410,3 +410,133 @@ TEST_F(SaveReloadPlaysOn, TheLoadedInnPlaysThreeMoreDays)
 }
 
 } // namespace
+
+namespace {
+
+// A save of the pack (the sandbox's start, which the game wrote) and the
+// damage done to it: cut in half, or one byte of a section flipped where
+// the file names the size of what follows, the section's first count or
+// block length. A flipped byte elsewhere may well load: the file holds no
+// check of its values.
+struct Damage
+{
+    std::string what;
+    int32_t section = 0; // 0: the cut
+    size_t offset = 0;   // the flipped byte, from the section's start
+};
+
+std::vector<Damage> damages()
+{
+    std::vector<Damage> out = {{"cut in half", 0, 0}};
+    for (int32_t s = 1; s <= 31; ++s) {
+        // The sections that open with a block: the high byte of its
+        // length. The others open with plain counts: the top byte of the
+        // first that counts slots (the worlds' after their counter and the
+        // current world).
+        const bool block = s <= 4 || s == 28 || s >= 30;
+        const size_t offset = block ? 1 : s == 5 ? 11 : 3;
+        out.push_back(
+            {"section " + std::to_string(s) + " byte " + std::to_string(offset), s, offset});
+    }
+    return out;
+}
+
+std::vector<uint8_t> damaged(const std::vector<uint8_t>& save, const Damage& d)
+{
+    std::vector<uint8_t> b = renamed(save, "Damaged");
+    if (d.section == 0) {
+        b.resize(b.size() / 2);
+        return b;
+    }
+    const std::vector<size_t> starts = save_bytes::section_starts(b);
+    if (starts.size() == 31)
+        b[starts[size_t(d.section - 1)] + d.offset] ^= 0x80;
+    return b;
+}
+
+constexpr int32_t damage_groups = 6;
+
+struct Refusal
+{
+    std::string what, box;
+    bool game_kept = false, screen_kept = false;
+};
+
+Script refuse_damaged(Player& p, bool in_game, int32_t group, const std::string& folder,
+                      const std::vector<uint8_t>& save, std::vector<Refusal>& out)
+{
+    if (in_game)
+        PLAY(road::start_a_game(p));
+    else
+        PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
+                        "the main menu"));
+    co_await frames(5); // the menus take their state
+    const std::vector<Damage> all = damages();
+    const size_t per_group = (all.size() + damage_groups - 1) / damage_groups;
+    for (size_t i = per_group * size_t(group); i < per_group * size_t(group + 1) && i < all.size();
+         ++i) {
+        write_bytes(folder + "/DAMAGED.SAV", damaged(save, all[i]));
+        const std::vector<std::string> screen = shown_screen();
+        const size_t loads = load_moments().size();
+        Refusal r{all[i].what};
+        PLAY(refused_load(p, "Damaged", in_game, r.box));
+        co_await frames(2);
+        PLAY_REQUIRE(load_moments().size() == loads + 1 && load_moments().back().ended,
+                     "the load of the damaged save was tried");
+        const LoadMoment& m = load_moments().back();
+        r.game_kept = !m.before.empty() && m.before == m.after;
+        r.screen_kept = shown_screen() == screen;
+        if (!r.screen_kept) {
+            std::string d;
+            for (const std::string& l : shown_screen())
+                if (std::find(screen.begin(), screen.end(), l) == screen.end())
+                    d += " +[" + l + "]";
+            for (const std::string& l : screen) {
+                const std::vector<std::string> now = shown_screen();
+                if (std::find(now.begin(), now.end(), l) == now.end())
+                    d += " -[" + l + "]";
+            }
+            p.note("screen changed:" + d);
+        }
+        if (!r.game_kept)
+            p.note("after the refusal: " + save_bytes::first_difference(m.before, m.after));
+        out.push_back(r);
+    }
+}
+
+class DamagedSave : public SaveReload, public testing::WithParamInterface<int32_t>
+{
+protected:
+    void check(bool in_game)
+    {
+        const std::vector<uint8_t> save = bytes_of(pack / "DEMOSBX1.SAV");
+        ASSERT_FALSE(save.empty()) << "the pack's sandbox save";
+        // Listed in the load screen from the start, whole.
+        write_bytes(save_folder() + "/DAMAGED.SAV", renamed(save, "Damaged"));
+        Player& p = player();
+        std::vector<Refusal> seen;
+        EXPECT_EQ(run(refuse_damaged(p, in_game, GetParam(), save_folder(), save, seen), 2500), 0);
+        ASSERT_TRUE(p.ok);
+        EXPECT_FALSE(seen.empty());
+        for (const Refusal& r : seen) {
+            SCOPED_TRACE(r.what);
+            EXPECT_EQ(r.box, "Error loading file.");
+            EXPECT_TRUE(r.game_kept);
+            EXPECT_TRUE(r.screen_kept);
+        }
+    }
+};
+
+TEST_P(DamagedSave, IsRefusedAtTheMainMenu)
+{
+    check(false);
+}
+
+TEST_P(DamagedSave, IsRefusedOverAGame)
+{
+    check(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, DamagedSave, testing::Range(0, damage_groups));
+
+} // namespace
