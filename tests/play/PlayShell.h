@@ -50,6 +50,13 @@ protected:
     // Game-time milliseconds the clock adds to each frame.
     static uint32_t frame_step_ms;
 
+public:
+    // The clock moves only with the frames, frame_step_ms at each game
+    // step and never while a frame runs, so that every frame measures the
+    // same time whatever the machine takes for it: a run repeats itself.
+    static bool frame_clock;
+
+protected:
     TestInstall pack{TAVRIN_DEMO_PACK_DIR};
     ScopedChdir in_pack{pack.path()};
     // The user folder of the run: saves, settings, screenshots.
