@@ -540,3 +540,65 @@ TEST_P(DamagedSave, IsRefusedOverAGame)
 INSTANTIATE_TEST_SUITE_P(Sections, DamagedSave, testing::Range(0, damage_groups));
 
 } // namespace
+
+namespace {
+
+// The same clicks on the same seed, twice: the inn built and opened, a day
+// played, the game saved.
+class SameClicks : public SaveReload
+{
+protected:
+    // Runs the play-through in a child process with a user folder of its
+    // own; the child's save, empty when it failed.
+    pid_t start_run(const std::string& user, const std::string& result)
+    {
+        fs::create_directories(pack / (user + "/My Games/Tavrin"));
+        fs::copy_file(user_dir() + "/VCONFIG.DAT", pack / (user + "/My Games/Tavrin/VCONFIG.DAT"),
+                      fs::copy_options::overwrite_existing);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t child = ::fork();
+        if (child != 0)
+            return child;
+        ::setenv("TAVRIN_USER_DIR", (pack / user).c_str(), 1);
+        frame_clock = true;
+        Player& p = player();
+        std::vector<uint8_t> save;
+        const int r = run(a_day_then_saved(p, save), 2500);
+        write_bytes(result, r == 0 && p.ok ? save : std::vector<uint8_t>());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(r == 0 && p.ok ? 0 : 1);
+    }
+
+    static Script a_day_then_saved(Player& p, std::vector<uint8_t>& save)
+    {
+        PLAY(the_roads_inn(p));
+        PLAY(road::run_days(p, 1));
+        PLAY(road::stop_time(p));
+        std::string file;
+        PLAY(road::save_game(p, "A day on", file));
+        save = bytes_of(file);
+    }
+};
+
+TEST_F(SameClicks, SaveTheSameBytesADayOn)
+{
+    // The two runs side by side.
+    const std::string a = pack / "run-a.sav", b = pack / "run-b.sav";
+    const pid_t first = start_run("user-a", a);
+    ASSERT_GT(first, 0);
+    const pid_t second = start_run("user-b", b);
+    int status_a = 0, status_b = 0;
+    ASSERT_EQ(::waitpid(first, &status_a, 0), first);
+    ASSERT_GT(second, 0);
+    ASSERT_EQ(::waitpid(second, &status_b, 0), second);
+    EXPECT_TRUE(WIFEXITED(status_a) && WEXITSTATUS(status_a) == 0);
+    EXPECT_TRUE(WIFEXITED(status_b) && WEXITSTATUS(status_b) == 0);
+    const std::vector<uint8_t> save_a = bytes_of(a), save_b = bytes_of(b);
+    ASSERT_FALSE(save_a.empty());
+    ASSERT_FALSE(save_b.empty());
+    EXPECT_EQ(save_bytes::first_difference(save_a, save_b), "");
+}
+
+} // namespace
