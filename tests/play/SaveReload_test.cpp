@@ -421,13 +421,13 @@ namespace {
 struct Damage
 {
     std::string what;
-    int32_t section = 0; // 0: the cut
+    int32_t section = 0; // 0: cut in half, -1: cut in the header
     size_t offset = 0;   // the flipped byte, from the section's start
 };
 
 std::vector<Damage> damages()
 {
-    std::vector<Damage> out = {{"cut in half", 0, 0}};
+    std::vector<Damage> out = {{"cut in half", 0, 0}, {"cut in its header", -1, 0}};
     for (int32_t s = 1; s <= 31; ++s) {
         // The sections that open with a block: the high byte of its
         // length. The others open with plain counts: the top byte of the
@@ -444,8 +444,8 @@ std::vector<Damage> damages()
 std::vector<uint8_t> damaged(const std::vector<uint8_t>& save, const Damage& d)
 {
     std::vector<uint8_t> b = renamed(save, "Damaged");
-    if (d.section == 0) {
-        b.resize(b.size() / 2);
+    if (d.section <= 0) {
+        b.resize(d.section == 0 ? b.size() / 2 : save_bytes::header_size / 2);
         return b;
     }
     const std::vector<size_t> starts = save_bytes::section_starts(b);
