@@ -1,10 +1,11 @@
 // Saved games played as a person plays them: the main road's inn saved
 // from the system menu, the game quit and the save loaded from the main
 // menu's load screen, where the hotel, its rooms, staff, money and date are
-// back and a save made at once writes the very bytes of the first; the
-// loaded game plays on. One seed and the same clicks save the same bytes
-// twice. A damaged save picked in the load screen is refused with the
-// load's text and leaves the game, or the main menu, exactly as it was.
+// back and the game in the load's own frame holds the very bytes of the
+// save; the loaded game plays on. One seed and the same clicks save the
+// same bytes twice. A damaged save picked in the load screen is refused
+// with the load's text and leaves the game, or the main menu, exactly as
+// it was.
 #include "PlayShell.h"
 #include "Road.h"
 
@@ -41,6 +42,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -358,55 +360,113 @@ TEST_F(SaveReload, TheInnComesBackFromTheLoadScreenWithItsBytes)
 }
 
 // The inn's save of the play-through above, loaded from the main menu and
-// played three days on.
-class SaveReloadPlaysOn : public SaveReload
-{};
-
-struct PlayedOn
+// played three days on in two legs, each its own play-through: two days,
+// then saved from the system menu again; that save loaded and a third day
+// played.
+// The town's customers turned away, each as its number and the first day
+// of the stay it chose.
+std::vector<std::pair<int32_t, int32_t>> customers_refused()
 {
-    Seen loaded, after;
-    int32_t refused_at_load = 0, refused_after = 0;
-};
-
-int32_t customers_refused()
-{
-    int32_t n = 0;
+    std::vector<std::pair<int32_t, int32_t>> out;
     if (const Town* t = town_array.current_town())
         for (int32_t i = 1; i <= t->customers.count(); ++i)
-            if (const Customer* c = t->customers.get(i); c && !c->leader)
-                n += c->has_refusal();
-    return n;
+            if (const Customer* c = t->customers.get(i); c && !c->leader && c->has_refusal())
+                out.emplace_back(i, c->first_day);
+    return out;
 }
 
-Script load_and_play_on(Player& p, PlayedOn& r)
+struct Leg
+{
+    const char* from;      // the play-through whose save it loads
+    const char* file;      // that save's file
+    const char* save_name; // its name in the load screen
+    int days;              // days played
+    const char* next_file; // the file it keeps for the next leg, or none
+};
+
+struct LegSeen
+{
+    Seen loaded, after;
+    std::vector<uint8_t> at_load, saved;
+    std::vector<std::pair<int32_t, int32_t>> refused_at_load, refused_after;
+};
+
+Script play_leg(Player& p, const Leg& leg, LegSeen& r)
 {
     PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
                     "the main menu"));
-    PLAY(road::load_game(p, "Lantern1"));
+    PLAY(road::load_game(p, leg.save_name));
+    PLAY_REQUIRE(!load_moments().empty() && load_moments().back().ended,
+                 "the load opened and closed the loading screen");
+    r.at_load = load_moments().back().after;
     r.loaded = seen();
     r.refused_at_load = customers_refused();
-    PLAY(road::run_days(p, 3));
+    PLAY(road::run_days(p, leg.days));
+    PLAY(road::stop_time(p));
     r.after = seen();
     r.refused_after = customers_refused();
+    if (leg.next_file) {
+        std::string file;
+        PLAY(road::save_game(p, "Lantern2", file));
+        r.saved = bytes_of(file);
+    }
 }
 
-TEST_F(SaveReloadPlaysOn, TheLoadedInnPlaysThreeMoreDays)
+class PlayedLeg : public SaveReload
 {
-    const std::vector<uint8_t> kept = bytes_of(output_folder("SaveReload") + "/" + kept_inn_save);
-    ASSERT_FALSE(kept.empty()) << "the inn's save of SaveReload";
-    write_bytes(save_folder() + "/" + kept_inn_save, kept);
+protected:
+    void play_leg_test(const Leg& leg, const std::string& test);
+};
+
+void PlayedLeg::play_leg_test(const Leg& leg, const std::string& test)
+{
+    const std::string folder = save_folder();
+    if (leg.next_file)
+        fs::remove(output_folder(test) + "/" + leg.next_file);
+    const std::vector<uint8_t> kept = bytes_of(output_folder(leg.from) + "/" + leg.file);
+    ASSERT_FALSE(kept.empty()) << "the inn's save of " << leg.from;
+    write_bytes(folder + "/" + leg.file, kept);
     Player& p = player();
-    PlayedOn r;
-    EXPECT_EQ(run(load_and_play_on(p, r), 2000), 0);
+    LegSeen r;
+    EXPECT_EQ(run(play_leg(p, leg, r), 2000), 0);
     ASSERT_TRUE(p.ok);
+    EXPECT_EQ(save_bytes::first_difference(body_of(kept), body_of(r.at_load)), "");
     EXPECT_EQ(r.loaded.inn, "Lantern Inn");
     EXPECT_TRUE(r.loaded.in_world && r.loaded.enter_shown) << r.loaded;
-    EXPECT_GE(r.after.day, r.loaded.day + 3);
+    EXPECT_GE(r.after.day, r.loaded.day + leg.days);
     EXPECT_TRUE(r.after.in_world && r.after.outside_in_scene) << r.after;
     EXPECT_EQ(r.after.rooms, r.loaded.rooms);
     // The town's customers go on choosing their stays: the inn has no bed
-    // yet, so every choice turns it down.
-    EXPECT_GT(r.refused_after, r.refused_at_load);
+    // yet, so every choice turns it down, and customers turned away since
+    // the load are among them.
+    size_t new_refusals = 0;
+    for (const auto& c : r.refused_after)
+        new_refusals += std::find(r.refused_at_load.begin(), r.refused_at_load.end(), c) ==
+                        r.refused_at_load.end();
+    EXPECT_GT(new_refusals, 0u) << r.refused_after.size() << " turned away, "
+                                << r.refused_at_load.size() << " at the load";
+    if (leg.next_file) {
+        ASSERT_FALSE(r.saved.empty());
+        write_bytes(output_folder(test) + "/" + leg.next_file, r.saved);
+    }
+}
+
+class SaveReloadPlaysOn : public PlayedLeg
+{};
+
+TEST_F(SaveReloadPlaysOn, TheLoadedInnPlaysTwoDaysAndIsSavedAgain)
+{
+    play_leg_test({"SaveReload", kept_inn_save, "Lantern1", 2, "LANTERN2.SAV"},
+                  "SaveReloadPlaysOn");
+}
+
+class SaveReloadPlaysFurther : public PlayedLeg
+{};
+
+TEST_F(SaveReloadPlaysFurther, TheInnSavedTwoDaysOnLoadsAndPlaysAThirdDay)
+{
+    play_leg_test({"SaveReloadPlaysOn", "LANTERN2.SAV", "Lantern2", 1, nullptr},
+                  "SaveReloadPlaysFurther");
 }
 
 } // namespace
@@ -478,7 +538,8 @@ Script refuse_damaged(Player& p, bool in_game, int32_t group, const std::string&
         write_bytes(folder + "/DAMAGED.SAV", damaged(save, all[i]));
         const std::vector<std::string> screen = shown_screen();
         const size_t loads = load_moments().size();
-        Refusal r{all[i].what};
+        Refusal r;
+        r.what = all[i].what;
         PLAY(refused_load(p, "Damaged", in_game, r.box));
         co_await frames(2);
         PLAY_REQUIRE(load_moments().size() == loads + 1 && load_moments().back().ended,
@@ -599,6 +660,55 @@ TEST_F(SameClicks, SaveTheSameBytesADayOn)
     ASSERT_FALSE(save_a.empty());
     ASSERT_FALSE(save_b.empty());
     EXPECT_EQ(save_bytes::first_difference(save_a, save_b), "");
+}
+
+} // namespace
+
+namespace {
+
+// The sandbox's start save, cut: the sandbox screen's start refuses it
+// with the load's text and gives the main menu back as it stood.
+class DamagedStartSave : public SaveReload
+{};
+
+struct SandboxRefusal
+{
+    std::string box;
+    bool screen_kept = false;
+};
+
+Script start_refused_sandbox(Player& p, SandboxRefusal& r)
+{
+    PLAY(p.wait_for([] { return shown_control("SandBox_Button") != nullptr; }, 100,
+                    "the main menu"));
+    co_await frames(5); // the menus take their state
+    const std::vector<std::string> screen = shown_screen();
+    const size_t shown_before = boxes().size();
+    PLAY(p.click("SandBox_Button"));
+    PLAY(p.click("SandBoxStartButton"));
+    PLAY(p.wait_for([&] { return boxes().size() > shown_before; }, 60, "the refusal's box"));
+    r.box = boxes().back();
+    PLAY(p.click("SandBoxCancelButton"));
+    PLAY(p.wait_for([] { return shown_control("SandBoxStartButton") == nullptr; }, 10,
+                    "the sandbox screen closed"));
+    co_await frames(5);
+    r.screen_kept = shown_screen() == screen;
+}
+
+TEST_F(DamagedStartSave, TheSandboxRefusesItsCutSave)
+{
+    std::vector<uint8_t> save = bytes_of(pack / "DEMOSBX1.SAV");
+    ASSERT_FALSE(save.empty());
+    save.resize(save.size() / 2);
+    // The install's file is a link to the pack's: it is replaced, not
+    // written through.
+    pack.write("DEMOSBX1.SAV", std::string(save.begin(), save.end()));
+    Player& p = player();
+    SandboxRefusal r;
+    EXPECT_EQ(run(start_refused_sandbox(p, r), 600), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(r.box, "Error loading file.");
+    EXPECT_TRUE(r.screen_kept);
 }
 
 } // namespace
