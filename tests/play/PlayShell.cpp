@@ -44,9 +44,11 @@ uint64_t calendar_moment = 0;
 constexpr int64_t time_scale = 20;
 
 // The frame clock's own time: a millisecond more at each reading of the
-// main thread, so that waits for the next frame end, and a frame measures
-// the readings it made, as many in every run; other threads read it as it
-// stands.
+// main thread since the last game step, so that waits for the next frame
+// end; what a frame reads depends only on what it did since its game step,
+// the same in every run (a wait for the file loader, whose number of turns
+// the machine decides, moves only its own frame's readings); other
+// threads read the clock as it stands.
 std::atomic<uint32_t> frame_clock_reads{0};
 std::thread::id main_thread;
 
@@ -128,7 +130,15 @@ int PlayShell::run(Script script, int max_frames)
         if (call != "game_flow.game_step")
             return;
         flow_log_.clear();
-        clock_offset += frame_step_ms;
+        if (frame_clock) {
+            // Twice the step: a frame measures more than the second a
+            // frame's game time is capped at, however few readings the
+            // frame before made after its game step.
+            clock_offset += 2 * frame_step_ms;
+            frame_clock_reads = 0;
+        } else {
+            clock_offset += frame_step_ms;
+        }
         ++p.frame;
         if (closing)
             return;
