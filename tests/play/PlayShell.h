@@ -51,9 +51,10 @@ protected:
     static uint32_t frame_step_ms;
 
 public:
-    // The clock moves only with the frames, frame_step_ms at each game
-    // step and never while a frame runs, so that every frame measures the
-    // same time whatever the machine takes for it: a run repeats itself.
+    // The clock leaves the machine's time out: each game step moves it on
+    // by twice frame_step_ms, and each reading of the main thread by a
+    // millisecond, so that every frame measures the same time whatever
+    // the machine takes for it: a run repeats itself.
     static bool frame_clock;
 
 protected:
