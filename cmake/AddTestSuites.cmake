@@ -8,13 +8,17 @@
 #
 # Tests start through runner (tests/support/run_test.sh).
 #
-# In: program, runner, work_dir, list_file, prefix, split (suite names).
+# A suite named in fixtures ("Suite=SETUP:name" or "Suite=REQUIRED:name")
+# sets up or requires that CTest fixture.
+#
+# In: program, runner, work_dir, list_file, prefix, split (suite names),
+# fixtures.
 if(NOT EXISTS "${program}")
   add_test("${prefix}NOT_BUILT" "${program}")
   return()
 endif()
 # The list names the split suites it was made for on its first line.
-set(head "# split: ${split}; runner: ${runner}")
+set(head "# split: ${split}; fixtures: ${fixtures}; runner: ${runner}")
 set(listed_head "")
 if(EXISTS "${list_file}")
   file(STRINGS "${list_file}" listed_head LIMIT_COUNT 1)
@@ -42,6 +46,12 @@ if(NOT EXISTS "${list_file}" OR NOT "${list_file}" IS_NEWER_THAN "${program}"
         string(APPEND out
           "add_test([=[${prefix}${suite}]=] [=[${runner}]=] [=[${program}]=] [=[--gtest_filter=${suite}.*]=])\n"
           "set_tests_properties([=[${prefix}${suite}]=] PROPERTIES ${props})\n")
+        foreach(f IN LISTS fixtures)
+          if(f MATCHES "^([^=]+)=(SETUP|REQUIRED):(.+)$" AND CMAKE_MATCH_1 STREQUAL suite)
+            string(APPEND out
+              "set_tests_properties([=[${prefix}${suite}]=] PROPERTIES FIXTURES_${CMAKE_MATCH_2} [=[${CMAKE_MATCH_3}]=])\n")
+          endif()
+        endforeach()
       endif()
     elseif(NOT split_at EQUAL -1 AND line MATCHES "^  ([^ ]+)")
       set(test "${suite}.${CMAKE_MATCH_1}")

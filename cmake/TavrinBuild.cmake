@@ -132,6 +132,7 @@ set(work_dir [=[${CMAKE_CURRENT_BINARY_DIR}]=])
 set(list_file [=[${base}_suites.cmake]=])
 set(prefix [=[${name}.]=])
 set(split [=[$<TARGET_PROPERTY:${name},TAVRIN_SPLIT_SUITES>]=])
+set(fixtures [=[$<TARGET_PROPERTY:${name},TAVRIN_SUITE_FIXTURES>]=])
 include([=[${CMAKE_SOURCE_DIR}/cmake/AddTestSuites.cmake]=])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_suites_include.cmake")
@@ -167,4 +168,13 @@ endfunction()
 # that CTest spreads them over the cores: tavrin_split_suites(PROGRAM SUITE...).
 function(tavrin_split_suites name)
   set_property(TARGET ${name} APPEND PROPERTY TAVRIN_SPLIT_SUITES ${ARGN})
+endfunction()
+
+# A suite that leaves a file for another (a save written by a long
+# play-through): tavrin_suite_fixture(PROGRAM SETUP|REQUIRED FIXTURE SUITE...)
+# makes CTest run the SETUP suites first whenever a REQUIRED one runs.
+function(tavrin_suite_fixture name role fixture)
+  foreach(suite IN LISTS ARGN)
+    set_property(TARGET ${name} APPEND PROPERTY TAVRIN_SUITE_FIXTURES "${suite}=${role}:${fixture}")
+  endforeach()
 endfunction()

@@ -458,9 +458,16 @@ bool Game::restart(int32_t slot)
         return false;
     char path[GameFile::path_size + 1];
     std::snprintf(path, sizeof path, "%s", game_file_list.path(slot));
-    if (!loadable(path))
-        return false;
     screen_services().loading_begin(loading_restart);
+    game_file_list.clear_last_error();
+    if (!loadable(path)) {
+        // A file whose header no longer reads (it changed since the list
+        // was made) is refused before anything is freed, and said so.
+        set_last_error("Error loading file.");
+        error_handler.error_box("%s", game_file_list.last_error);
+        screen_services().loading_end();
+        return false;
+    }
     if (!load_keeping_game(path)) {
         // The running game is back as it was, with its pictures; its menus
         // are the caller's to show again.

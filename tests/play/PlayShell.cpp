@@ -10,10 +10,12 @@
 
 #include "support/Xvfb.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@ extern "C" const char* __lsan_default_suppressions()
 namespace play {
 
 uint32_t PlayShell::frame_step_ms = 1000;
+bool PlayShell::frame_clock = false;
 
 namespace {
 
@@ -40,8 +43,22 @@ uint64_t calendar_moment = 0;
 // main loop never waits long for its next frame.
 constexpr int64_t time_scale = 20;
 
+// The frame clock's own time: a millisecond more at each reading of the
+// main thread since the last game step, so that waits for the next frame
+// end; what a frame reads depends only on what it did since its game step,
+// the same in every run (a wait for the file loader, whose number of turns
+// the machine decides, moves only its own frame's readings); other
+// threads read the clock as it stands.
+std::atomic<uint32_t> frame_clock_reads{0};
+std::thread::id main_thread;
+
 uint32_t test_ticks()
 {
+    if (PlayShell::frame_clock) {
+        if (std::this_thread::get_id() == main_thread)
+            return clock_offset + ++frame_clock_reads;
+        return clock_offset + frame_clock_reads.load();
+    }
     using namespace std::chrono;
     const auto real = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
     return static_cast<uint32_t>(real * time_scale / 1000) + clock_offset;
@@ -102,6 +119,8 @@ void PlayShell::TearDown()
 int PlayShell::run(Script script, int max_frames)
 {
     clock_offset = 0;
+    frame_clock_reads = 0;
+    main_thread = std::this_thread::get_id();
     calendar_moment = calendar_seed;
     plat::set_tick_override(test_ticks);
     plat::set_file_time_override(test_calendar);
@@ -111,7 +130,15 @@ int PlayShell::run(Script script, int max_frames)
         if (call != "game_flow.game_step")
             return;
         flow_log_.clear();
-        clock_offset += frame_step_ms;
+        if (frame_clock) {
+            // Twice the step: a frame measures more than the second a
+            // frame's game time is capped at, however few readings the
+            // frame before made after its game step.
+            clock_offset += 2 * frame_step_ms;
+            frame_clock_reads = 0;
+        } else {
+            clock_offset += frame_step_ms;
+        }
         ++p.frame;
         if (closing)
             return;

@@ -50,6 +50,14 @@ protected:
     // Game-time milliseconds the clock adds to each frame.
     static uint32_t frame_step_ms;
 
+public:
+    // The clock leaves the machine's time out: each game step moves it on
+    // by twice frame_step_ms, and each reading of the main thread by a
+    // millisecond, so that every frame measures the same time whatever
+    // the machine takes for it: a run repeats itself.
+    static bool frame_clock;
+
+protected:
     TestInstall pack{TAVRIN_DEMO_PACK_DIR};
     ScopedChdir in_pack{pack.path()};
     // The user folder of the run: saves, settings, screenshots.

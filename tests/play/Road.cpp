@@ -30,7 +30,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace play::road {
 
@@ -479,6 +481,12 @@ Script save_game(Player& p, std::string name, std::string& file)
 {
     file.clear();
     const int32_t saves = game_file_list.count();
+    // The new save is the entry of a path not listed before: an older save
+    // may bear the same name.
+    std::vector<std::string> listed;
+    for (int32_t i = 1; i <= saves; ++i)
+        if (const GameFile* e = game_file_list.entry(i))
+            listed.emplace_back(e->path);
     PLAY(p.press(SDL_SCANCODE_ESCAPE));
     PLAY(p.click("GameMenuSaveGameButton"));
     PLAY(p.click("SaveGameMenuSaveNewButton"));
@@ -486,7 +494,9 @@ Script save_game(Player& p, std::string name, std::string& file)
     PLAY(p.click("SaveGameBoxSaveButton"));
     PLAY(p.wait_for([&] { return game_file_list.count() > saves; }, 20, "the save written"));
     for (int32_t i = 1; i <= game_file_list.count(); ++i)
-        if (const GameFile* e = game_file_list.entry(i); e && name == e->name)
+        if (const GameFile* e = game_file_list.entry(i);
+            e && name == e->name &&
+            std::find(listed.begin(), listed.end(), e->path) == listed.end())
             file = plat::resolve_path(e->path);
     PLAY(p.click("SaveGameMenuExitButton"));
     p.note("saved as \"" + name + "\"");
@@ -500,9 +510,8 @@ Script quit_to_main_menu(Player& p)
     PLAY(p.wait_for([] { return shown("MainMenuLoadGameButton"); }, 100, "the main menu"));
 }
 
-Script load_game(Player& p, std::string name)
+Script pick_save(Player& p, std::string name)
 {
-    PLAY(p.click("MainMenuLoadGameButton"));
     co_await frames(5); // the list fills
     const DialogObject* row = nullptr;
     PLAY(p.wait_for(
@@ -520,6 +529,12 @@ Script load_game(Player& p, std::string name)
         },
         20, "the save \"" + name + "\" in the load screen"));
     PLAY(p.click_object(row));
+}
+
+Script load_game(Player& p, std::string name)
+{
+    PLAY(p.click("MainMenuLoadGameButton"));
+    PLAY(pick_save(p, name));
     PLAY(p.click("LoadGameMenuLoadButton"));
     PLAY(
         p.wait_for([] { return game_sys.screen == GameSys::screen_game && !shown("LoadGameMenu"); },

@@ -79,6 +79,8 @@ Script stop_time(Player& p);
 Script save_game(Player& p, std::string name, std::string& file);
 // The system menu's way back to the main menu, the question answered yes.
 Script quit_to_main_menu(Player& p);
+// The shown load screen's row of the save of that name, clicked.
+Script pick_save(Player& p, std::string name);
 // The main menu's load screen: the save of that name loaded.
 Script load_game(Player& p, std::string name);
 

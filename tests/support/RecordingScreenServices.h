@@ -97,3 +97,54 @@ public:
         return out;
     }
 };
+
+// Names the loading screen's begin and end to a test and passes every call
+// on to the screens installed before it, which stay in charge: a
+// play-through sees the moments a load starts and ends in the real
+// program. Installed for its lifetime.
+class PassingScreenServices final : public ScreenServices
+{
+public:
+    // Called before the call is passed on: "begin 2", "end".
+    std::function<void(const std::string& call)> on_call;
+
+    PassingScreenServices() : inner_(screen_services()) { install_screen_services(this); }
+    ~PassingScreenServices() override { install_screen_services(&inner_); }
+    PassingScreenServices(const PassingScreenServices&) = delete;
+    PassingScreenServices& operator=(const PassingScreenServices&) = delete;
+
+    bool loading_get_range(int32_t& lo, int32_t& hi) override
+    {
+        return inner_.loading_get_range(lo, hi);
+    }
+    void loading_push_range(int32_t end) override { inner_.loading_push_range(end); }
+    void loading_pop_range() override { inner_.loading_pop_range(); }
+    void loading_set_percent(int32_t p, int32_t flag) override
+    {
+        inner_.loading_set_percent(p, flag);
+    }
+    int32_t loading_percent() override { return inner_.loading_percent(); }
+    void loading_begin(int32_t kind) override
+    {
+        tell("begin " + std::to_string(kind));
+        inner_.loading_begin(kind);
+    }
+    void loading_end() override
+    {
+        tell("end");
+        inner_.loading_end();
+    }
+    void loading_step() override { inner_.loading_step(); }
+    void loading_reset() override { inner_.loading_reset(); }
+    void loading_free_pictures() override { inner_.loading_free_pictures(); }
+    void final_score_check_saves() override { inner_.final_score_check_saves(); }
+    void show_firm_list(int32_t menu, int32_t firm) override { inner_.show_firm_list(menu, firm); }
+
+private:
+    void tell(const std::string& call)
+    {
+        if (on_call)
+            on_call(call);
+    }
+    ScreenServices& inner_;
+};
