@@ -1,0 +1,23 @@
+// The screenshot tour's step: a screen a play-through reached by clicks is
+// pictured with the Print key on the gl device, the picture kept in the test
+// output folder, and read back: every shown button must show the pixels of
+// a caption or a pictogram, and every text in its second look (a selected
+// row) its words. Without pictures (headless) the step checks only that
+// the screen is up.
+#pragma once
+
+#include "Player.h"
+#include "Script.h"
+
+#include <string>
+
+namespace play::tour {
+
+// True in a run on the gl device, where the Print key takes a picture.
+extern bool pictures;
+
+// The dialog of that name is shown; then its picture, kept as
+// "tour-<picture>.png".
+Script shoot(Player& p, std::string dialog, std::string picture);
+
+} // namespace play::tour

@@ -1,0 +1,277 @@
+// The screenshot tour: every screen, tab and panel the game builds, reached
+// only by a player's clicks and keys from the main menu or a running game.
+// Each leg runs twice: headless, where it shows that each screen opens from
+// its control, and on the gl device, where each screen is pictured and its
+// buttons and selected rows are read back (TourSteps.h); the pictures stay
+// in the test output folder as tour-*.png.
+#include "PlayShell.h"
+#include "Road.h"
+#include "TourSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+using namespace play;
+using tour::shoot;
+
+class Tour : public PlayShell
+{
+protected:
+    void TearDown() override
+    {
+        tour::pictures = false;
+        PlayShell::TearDown();
+    }
+
+    void by_controls(std::function<Script(Player&)> leg, int max_frames)
+    {
+        Player& p = player();
+        EXPECT_EQ(run(leg(p), max_frames), 0);
+        EXPECT_TRUE(p.ok);
+    }
+
+    void pictured(std::function<Script(Player&)> leg, int max_frames)
+    {
+        tour::pictures = true;
+        bool skipped = false;
+        const bool done = run_on_gl(leg(player()), max_frames, skipped);
+        if (skipped)
+            GTEST_SKIP() << "no Xvfb";
+        EXPECT_TRUE(done);
+    }
+};
+
+// The main menu and the screens it opens before a game: options with its
+// four pages, credits, hall of fame, random game, the campaigns, sandbox,
+// the load screen and the exit question.
+Script front_end(Player& p)
+{
+    PLAY(shoot(p, "MainMenu", "main-menu"));
+    PLAY(p.click("MainMenuOptionButton"));
+    PLAY(shoot(p, "OptionMenu", "options-video"));
+    PLAY(p.click("OptionMenuAudioButton"));
+    PLAY(shoot(p, "OptionMenu", "options-audio"));
+    PLAY(p.click("OptionMenuInterfaceButton"));
+    PLAY(shoot(p, "OptionMenu", "options-interface"));
+    PLAY(p.click("OptionMenuGameplayButton"));
+    PLAY(shoot(p, "OptionMenu", "options-gameplay"));
+    PLAY(p.click("OptionMenuCancelButton"));
+
+    PLAY(p.click("MainMenu_credits_Button"));
+    PLAY(shoot(p, "CreditMenu", "credits"));
+    PLAY(p.click("CreditMenuBackButton"));
+
+    PLAY(p.click("MainMenu_hall_Button"));
+    PLAY(shoot(p, "HallofFameMenu", "hall-of-fame"));
+    PLAY(p.click("HallofFameMenuRandomButton"));
+    PLAY(shoot(p, "HallofFameMenu", "hall-of-fame-random"));
+    PLAY(p.click("HallofFameMenuBackButton"));
+
+    PLAY(p.click("MainMenuRandomGameButton"));
+    PLAY(shoot(p, "RandomGameMenu", "random-game"));
+    PLAY(p.click("RandomGameMenuCancelButton"));
+
+    PLAY(p.click("MainMenuCampaignGameButton"));
+    PLAY(shoot(p, "CampaignMenu", "campaign"));
+    PLAY(p.click("CampaignDuzavButton"));
+    PLAY(shoot(p, "DuzavCampaignMenu", "campaign-hotels"));
+    PLAY(p.click("DuzavCampaignCancelButton"));
+    PLAY(p.click("CampaignRandomButton"));
+    PLAY(shoot(p, "RandomCampaignMenu", "campaign-random"));
+    PLAY(p.click("RandomCampaignCancelButton"));
+    PLAY(p.click("CampaignBackButton"));
+
+    PLAY(p.click("SandBox_Button"));
+    PLAY(shoot(p, "SandBoxMenu", "sandbox"));
+    PLAY(p.click("SandBoxCancelButton"));
+
+    PLAY(p.click("MainMenuLoadGameButton"));
+    PLAY(shoot(p, "LoadGameMenu", "load-game"));
+    PLAY(p.click("LoadGameMenuExitButton"));
+
+    PLAY(p.click("MainMenuExitButton"));
+    PLAY(shoot(p, "PopupDialog", "exit-question"));
+    PLAY(p.click("PopupDialogNoButton"));
+    PLAY(shoot(p, "MainMenu", "main-menu-again"));
+}
+
+TEST_F(Tour, FrontEndByControls)
+{
+    by_controls(front_end, 1500);
+}
+
+TEST_F(Tour, FrontEndPictures)
+{
+    pictured(front_end, 1500);
+}
+
+// A new game's town: the bars, the plot list with a plot chosen and
+// bought, the land mode's five menus, the inn's slot and the new firm's
+// name box; then the inn standing in the town.
+Script town(Player& p)
+{
+    PLAY(road::start_a_game(p));
+    PLAY(shoot(p, "BottomMenu", "town"));
+    PLAY(p.click("BuyLandButton"));
+    PLAY(shoot(p, "BuyLandList", "plot-list"));
+    PLAY(p.click_nth("BuyLandListPanelRecord", 0));
+    PLAY(shoot(p, "BuyLandList", "plot-list-chosen"));
+    PLAY(p.click("BuyLandListConfirmButton"));
+    PLAY(p.click("BuyLandListCancelButton"));
+
+    PLAY(p.click("CreateBuildingButton"));
+    PLAY(shoot(p, "LandModeMenu", "land-mode"));
+    const char* menus[][3] = {
+        {"LandModeMenuAddFirmTwoButton", "LandModeMenuAddFirmTwoMenu", "land-mode-firms"},
+        {"LandModeMenuAddItemButton", "LandModeMenuAddItemMenu", "land-mode-items"},
+        {"LandModeMenuAddPoolButton", "LandModeMenuAddPoolMenu", "land-mode-pools"},
+        {"LandModeMenuAddFacButton", "LandModeMenuAddFacMenu", "land-mode-facilities"},
+        {"LandModeMenuAddFirmButton", "LandModeMenuAddFirmMenu", "land-mode-hotels"},
+    };
+    for (const auto& m : menus) {
+        PLAY(p.click(m[0]));
+        PLAY(shoot(p, m[1], m[2]));
+    }
+    PLAY(p.click("LandModeMenuInnMenuButton"));
+    PLAY(shoot(p, "LandFirmMenuOne", "land-mode-inn"));
+    PLAY(p.click("LandFirmMenuFirmGroupButton"));
+    PLAY(shoot(p, "FirmNameMenu", "firm-name"));
+    PLAY(p.click("FirmNameMenuConfirmButton"));
+    PLAY(p.wait_for([] { return road::player_inn() != nullptr; }, 30, "the inn built"));
+    PLAY(shoot(p, "BottomMenu", "inn-from-the-town"));
+}
+
+TEST_F(Tour, TownByControls)
+{
+    by_controls(town, 1500);
+}
+
+TEST_F(Tour, TownPictures)
+{
+    pictured(town, 1500);
+}
+
+// A click on each of the buttons in turn, the screen pictured after each.
+Script pages(Player& p, const char* dialog, std::initializer_list<const char*> buttons,
+             std::string picture)
+{
+    int n = 1;
+    for (const char* b : buttons) {
+        PLAY(p.click(b));
+        PLAY(shoot(p, dialog, picture + "-" + std::to_string(n++)));
+    }
+}
+
+// A company with its inn, seen from inside: the system menu and its screens, the
+// information menu's seven pages with their tabs, the bottom bar's lists,
+// log, gallery and capture, and the fastest speed's notice.
+Script company(Player& p)
+{
+    PLAY(road::start_a_game(p));
+    PLAY(road::buy_plot(p));
+    PLAY(road::build_inn(p, "Tour Inn"));
+    // The information menu shows the details of the hotel the view is in.
+    PLAY(road::enter_inn(p));
+
+    PLAY(p.click("TopMenuMainMenuButton"));
+    PLAY(shoot(p, "GameMenu", "system-menu"));
+    PLAY(p.click("GameMenuSaveGameButton"));
+    PLAY(shoot(p, "SaveGameMenu", "save-game"));
+    PLAY(p.click("SaveGameMenuSaveNewButton"));
+    PLAY(shoot(p, "SaveGameBox", "save-game-name"));
+    PLAY(p.click("SaveGameBoxExitButton"));
+    PLAY(p.click("SaveGameMenuExitButton"));
+    const char* screens[][4] = {
+        {"GameMenuLoadGameButton", "LoadGameMenu", "load-game-in-game", "LoadGameMenuExitButton"},
+        {"GameMenuOptionButton", "OptionMenu", "options-in-game", "OptionMenuCancelButton"},
+        {"GameMenuRetireButton", "RetireDialog", "retire-question", "RetireDialogNoButton"},
+        {"GameMenuEscToMainButton", "PopupDialog", "quit-question", "PopupDialogNoButton"},
+    };
+    for (const auto& s : screens) {
+        if (!shown_control("GameMenu"))
+            PLAY(p.click("TopMenuMainMenuButton"));
+        PLAY(p.click(s[0]));
+        PLAY(shoot(p, s[1], s[2]));
+        PLAY(p.click(s[3]));
+    }
+    if (!shown_control("GameMenu"))
+        PLAY(p.click("TopMenuMainMenuButton"));
+    PLAY(p.click("GameMenuContinueButton"));
+
+    PLAY(p.click("TopMenu_InforButton"));
+    PLAY(shoot(p, "InfoMenu", "info"));
+    PLAY(p.click("InfoMenuDuzavListButton"));
+    PLAY(shoot(p, "InfoSubMenuDuzavList", "info-hotels"));
+    PLAY(p.click("InfoMenuDuzavComparisonButton"));
+    PLAY(shoot(p, "InfoSubMenuDuzavComparison", "info-comparison"));
+    PLAY(p.click("InfoMenuDuzavDetailsButton"));
+    PLAY(pages(p, "InfoSubMenuDuzavDetails",
+               {"InfoSubMenuDuzavDetailsRoomStatusButton",
+                "InfoSubMenuDuzavDetailsCustomerSatisfactionButton",
+                "InfoSubMenuDuzavDetailsRoomsAndFacilitiesButton",
+                "InfoSubMenuDuzavDetailsFinancialReportsButton",
+                "InfoSubMenuDuzavDetailsEmploymentPoliciesButton",
+                "InfoSubMenuDuzavDetailsAdvertisingButton",
+                "InfoSubMenuDuzavDetailsDuzavPackagesButton"},
+               "info-hotel"));
+    PLAY(p.click("InfoMenuCompanyInfoButton"));
+    PLAY(pages(p, "InfoSubMenuCompanyInfo",
+               {"InfoSubMenuCompanyInfoCorporateProfileButton", "InfoSubMenuCompanyInfoRankingButton",
+                "InfoSubMenuCompanyInfoFinancialStatementsButton",
+                "InfoSubMenuCompanyInfoFinancialGraphsButton",
+                "InfoSubMenuCompanyInfoBankLoansButton", "InfoSubMenuCompanyInfoAwardsButton"},
+               "info-company"));
+    PLAY(p.click("InfoMenuScoreAndGoalButton"));
+    PLAY(pages(p, "InfoSubMenuScoreAndGoal",
+               // A free game has no scenario to describe: that page is disabled.
+               {"InfoSubMenuScoreAndGoalGameScoreButton", "InfoSubMenuScoreAndGoalGoalsButton"},
+               "info-score"));
+    PLAY(p.click("InfoMenuMarketreSearchButton"));
+    PLAY(shoot(p, "InfoSubMenuMarketResearch", "info-market"));
+    PLAY(p.click("InfoMenuSecretItemButton"));
+    PLAY(pages(p, "InfoSubMenuSecretItem",
+               {"InfoSubMenuSecretItemFullSatisfactionButton", "InfoSubMenuSecretItemUnlockItemButton"},
+               "info-unlocks"));
+    PLAY(p.click("TopMenu_InforButton"));
+
+    const char* windows[][3] = {
+        {"CustomerButton", "AllCustomerList", "AllCustomerListCloseButton"},
+        {"EmployeeButton", "AllStaffList", "AllStaffListCloseButton"},
+        {"AllRoomListButton", "AllRoomList", "AllRoomListCloseButton"},
+        {"MessageLogButton", "MessageLogMenu", "MessageLogMenuCloseButton"},
+        {"OpenCaptureVideoButton", "CaptureVideoMenu", "CaptureVideoMenuButtonClose"},
+    };
+    for (const auto& w : windows) {
+        PLAY(p.click(w[0]));
+        PLAY(shoot(p, w[1], w[1]));
+        PLAY(p.click(w[2]));
+    }
+    PLAY(p.click("GalleryButton"));
+    PLAY(pages(p, "GalleryButtonClose",
+               {"GalleryButtonPhoto", "GalleryButtonCollection", "GalleryButtonVideo"},
+               "gallery"));
+    PLAY(p.click("GalleryButtonClose"));
+
+    PLAY(p.click("TopMenuFast2SpeedButton"));
+    PLAY(shoot(p, "TimeAdvancedDialog", "fastest-speed"));
+    PLAY(p.press(SDL_SCANCODE_SPACE));
+}
+
+TEST_F(Tour, CompanyByControls)
+{
+    by_controls(company, 3000);
+}
+
+TEST_F(Tour, CompanyPictures)
+{
+    pictured(company, 3000);
+}
+
+} // namespace
