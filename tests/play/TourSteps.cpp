@@ -156,7 +156,7 @@ int shots_taken(const std::filesystem::path& folder)
 
 } // namespace
 
-Script shoot(Player& p, std::string dialog, std::string picture)
+Script shoot(Player& p, std::string dialog, std::string picture, Look look)
 {
     PLAY(p.wait_for([&] { return shown_control(dialog.c_str()) != nullptr; }, 30,
                     "the screen " + dialog));
@@ -182,6 +182,9 @@ Script shoot(Player& p, std::string dialog, std::string picture)
     for (const Mark& s : selected)
         if (!shows_marks(shot, s.rect))
             blank += "\n  the selected " + s.what + " is blank";
+    if (look)
+        if (const std::string missing = look(shot); !missing.empty())
+            blank += "\n  " + missing;
     PLAY_REQUIRE(blank.empty(), picture << ":" << blank);
     p.note("pictured " + picture);
 }

@@ -9,15 +9,24 @@
 #include "Player.h"
 #include "Script.h"
 
+#include <functional>
 #include <string>
+
+namespace pack_shots {
+struct Bmp;
+}
 
 namespace play::tour {
 
 // True in a run on the gl device, where the Print key takes a picture.
 extern bool pictures;
 
+// What a leg looks for in a picture besides the buttons: empty when it is
+// there, else what is missing.
+using Look = std::function<std::string(const pack_shots::Bmp&)>;
+
 // The dialog of that name is shown; then its picture, kept as
-// "tour-<picture>.png".
-Script shoot(Player& p, std::string dialog, std::string picture);
+// "tour-<picture>.png", and what the look asks of it.
+Script shoot(Player& p, std::string dialog, std::string picture, Look look = {});
 
 } // namespace play::tour

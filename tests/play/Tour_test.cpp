@@ -8,6 +8,8 @@
 #include "Road.h"
 #include "TourSteps.h"
 
+#include "interface/PackShots.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -112,6 +114,21 @@ TEST_F(Tour, FrontEndPictures)
     pictured(front_end, 1500);
 }
 
+// The inn's outer walls in the view: brick red, red above twice the green
+// and the green above the blue, over a good part of the town's picture.
+std::string brick_walls(const pack_shots::Bmp& shot)
+{
+    int brick = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint32_t c = shot.at(x, y);
+            const int r = pack_shots::channel(c, 16), g = pack_shots::channel(c, 8),
+                      b = pack_shots::channel(c, 0);
+            brick += r > 2 * g && g > b;
+        }
+    return brick >= 2000 ? "" : "the inn shows no walls (" + std::to_string(brick) + " brick pixels)";
+}
+
 // A new game's town: the bars, the plot list with a plot chosen and
 // bought, the land mode's five menus, the inn's slot and the new firm's
 // name box; then the inn standing in the town.
@@ -145,7 +162,7 @@ Script town(Player& p)
     PLAY(shoot(p, "FirmNameMenu", "firm-name"));
     PLAY(p.click("FirmNameMenuConfirmButton"));
     PLAY(p.wait_for([] { return road::player_inn() != nullptr; }, 30, "the inn built"));
-    PLAY(shoot(p, "BottomMenu", "inn-from-the-town"));
+    PLAY(shoot(p, "BottomMenu", "inn-from-the-town", brick_walls));
 }
 
 TEST_F(Tour, TownByControls)
