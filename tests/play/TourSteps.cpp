@@ -2,6 +2,7 @@
 
 #include "dialog/DialogGroup.h"
 #include "dialog/DialogManager.h"
+#include "dialog/DialogSlider.h"
 #include "en2d/DialogObject.h"
 #include "en2d/DialogText.h"
 
@@ -86,13 +87,20 @@ bool uncovered(const DialogObject& o)
 
 // The shown buttons and selected texts under o, which lie on the screen
 // and under no other window.
-void gather(DialogObject* o, std::vector<Mark>& buttons, std::vector<Mark>& selected)
+void gather(DialogObject* o, std::vector<Mark>& buttons, std::vector<Mark>& knobs,
+            std::vector<Mark>& selected)
 {
     if (!o || !o->is_shown())
         return;
     if (inside_screen(o->rect) && uncovered(*o)) {
         if (is_button(*o))
             buttons.push_back({describe(o), o->rect});
+        // A thumb shorter than its track shows as a knob on it.
+        if (o->kind == DialogSlider::kind_slider) {
+            const DialogRect& t = static_cast<DialogSlider*>(o)->thumb().rect;
+            if (t.x2 - t.x1 < o->rect.x2 - o->rect.x1 || t.y2 - t.y1 < o->rect.y2 - o->rect.y1)
+                knobs.push_back({describe(o), o->rect});
+        }
         if (o->kind == DialogText::kind_text) {
             auto* t = static_cast<DialogText*>(o);
             const char* words = t->get_text();
@@ -104,7 +112,7 @@ void gather(DialogObject* o, std::vector<Mark>& buttons, std::vector<Mark>& sele
         return;
     auto* g = static_cast<DialogGroup*>(o);
     for (uint32_t i = 0; i < g->member_count(); ++i)
-        gather(g->member_at(i), buttons, selected);
+        gather(g->member_at(i), buttons, knobs, selected);
 }
 
 bool far_apart(uint32_t a, uint32_t b)
@@ -163,9 +171,9 @@ Script shoot(Player& p, std::string dialog, std::string picture, Look look)
     co_await frames(3); // drawn as it stands
     if (!pictures)
         co_return;
-    std::vector<Mark> buttons, selected;
+    std::vector<Mark> buttons, knobs, selected;
     for (uint32_t i = 0; i < dialog_manager.root.member_count(); ++i)
-        gather(dialog_manager.root.member_at(i), buttons, selected);
+        gather(dialog_manager.root.member_at(i), buttons, knobs, selected);
     // The program's working folder is its install folder.
     const std::filesystem::path folder = "ScreenShot";
     const int before = shots_taken(folder);
@@ -179,6 +187,9 @@ Script shoot(Player& p, std::string dialog, std::string picture, Look look)
     for (const Mark& b : buttons)
         if (!shows_marks(shot, b.rect))
             blank += "\n  the button " + b.what + " shows neither words nor a pictogram";
+    for (const Mark& k : knobs)
+        if (!shows_marks(shot, k.rect))
+            blank += "\n  the slider " + k.what + " shows no knob";
     for (const Mark& s : selected)
         if (!shows_marks(shot, s.rect))
             blank += "\n  the selected " + s.what + " is blank";

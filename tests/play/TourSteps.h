@@ -1,8 +1,9 @@
 // The screenshot tour's step: a screen a play-through reached by clicks is
 // pictured with the Print key on the gl device, the picture kept in the test
 // output folder, and read back: every shown button must show the pixels of
-// a caption or a pictogram, and every text in its second look (a selected
-// row) its words. Without pictures (headless) the step checks only that
+// a caption or a pictogram, every slider whose thumb is shorter than its
+// track a knob, and every text in its second look (a selected row) its
+// words. Without pictures (headless) the step checks only that
 // the screen is up.
 #pragma once
 
