@@ -8,6 +8,8 @@
 #include "Road.h"
 #include "TourSteps.h"
 
+#include "floors/Floor.h"
+
 #include "interface/PackShots.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +52,20 @@ protected:
     }
 };
 
-// The main menu and the screens it opens before a game: options with its
-// four pages, credits, hall of fame, random game, the campaigns, sandbox,
-// the load screen and the exit question.
-Script front_end(Player& p)
+// A leg's two tests: the screens reached headless, and pictured on gl.
+#define TOUR_LEG(name, leg, max_frames)                                                            \
+    TEST_F(Tour, name##ByControls)                                                                 \
+    {                                                                                              \
+        by_controls(leg, max_frames);                                                              \
+    }                                                                                              \
+    TEST_F(Tour, name##Pictures)                                                                   \
+    {                                                                                              \
+        pictured(leg, max_frames);                                                                 \
+    }
+
+// The main menu and its options with their four pages, the credits and
+// the hall of fame with its two lists.
+Script main_menu(Player& p)
 {
     PLAY(shoot(p, "MainMenu", "main-menu"));
     PLAY(p.click("MainMenuOptionButton"));
@@ -75,7 +87,15 @@ Script front_end(Player& p)
     PLAY(p.click("HallofFameMenuRandomButton"));
     PLAY(shoot(p, "HallofFameMenu", "hall-of-fame-random"));
     PLAY(p.click("HallofFameMenuBackButton"));
+}
 
+TOUR_LEG(MainMenu, main_menu, 800)
+
+// The main menu's ways into a game: the random game, the campaigns, the
+// sandbox, the load screen, and the question on the way out.
+Script game_setups(Player& p)
+{
+    PLAY(p.wait_for([] { return shown_control("MainMenu") != nullptr; }, 100, "the main menu"));
     PLAY(p.click("MainMenuRandomGameButton"));
     PLAY(shoot(p, "RandomGameMenu", "random-game"));
     PLAY(p.click("RandomGameMenuCancelButton"));
@@ -104,15 +124,7 @@ Script front_end(Player& p)
     PLAY(shoot(p, "MainMenu", "main-menu-again"));
 }
 
-TEST_F(Tour, FrontEndByControls)
-{
-    by_controls(front_end, 1500);
-}
-
-TEST_F(Tour, FrontEndPictures)
-{
-    pictured(front_end, 1500);
-}
+TOUR_LEG(GameSetups, game_setups, 800)
 
 // The inn's outer walls in the view: brick red, red above twice the green
 // and the green above the blue, over a good part of the town's picture.
@@ -165,15 +177,7 @@ Script town(Player& p)
     PLAY(shoot(p, "BottomMenu", "inn-from-the-town", brick_walls));
 }
 
-TEST_F(Tour, TownByControls)
-{
-    by_controls(town, 1500);
-}
-
-TEST_F(Tour, TownPictures)
-{
-    pictured(town, 1500);
-}
+TOUR_LEG(Town, town, 1500)
 
 // A click on each of the buttons in turn, the screen pictured after each.
 Script pages(Player& p, const char* dialog, std::initializer_list<const char*> buttons,
@@ -186,17 +190,21 @@ Script pages(Player& p, const char* dialog, std::initializer_list<const char*> b
     }
 }
 
-// A company with its inn, seen from inside: the system menu and its screens, the
-// information menu's seven pages with their tabs, the bottom bar's lists,
-// log, gallery and capture, and the fastest speed's notice.
-Script company(Player& p)
+// A player's inn entered, its lobby in view: the information menu shows
+// the details of the hotel the view is in.
+Script an_inn_entered(Player& p)
 {
     PLAY(road::start_a_game(p));
     PLAY(road::buy_plot(p));
     PLAY(road::build_inn(p, "Tour Inn"));
-    // The information menu shows the details of the hotel the view is in.
     PLAY(road::enter_inn(p));
+}
 
+// The system menu and its screens: saving with the new save's name box,
+// loading, the options, and the questions on retiring and on quitting.
+Script system_menu(Player& p)
+{
+    PLAY(an_inn_entered(p));
     PLAY(p.click("TopMenuMainMenuButton"));
     PLAY(shoot(p, "GameMenu", "system-menu"));
     PLAY(p.click("GameMenuSaveGameButton"));
@@ -222,6 +230,15 @@ Script company(Player& p)
         PLAY(p.click("TopMenuMainMenuButton"));
     PLAY(p.click("GameMenuContinueButton"));
 
+}
+
+TOUR_LEG(SystemMenu, system_menu, 1500)
+
+// The information menu, its hotel list and comparison, and the seven pages
+// of the hotel's details.
+Script hotel_information(Player& p)
+{
+    PLAY(an_inn_entered(p));
     PLAY(p.click("TopMenu_InforButton"));
     PLAY(shoot(p, "InfoMenu", "info"));
     PLAY(p.click("InfoMenuDuzavListButton"));
@@ -238,6 +255,16 @@ Script company(Player& p)
                 "InfoSubMenuDuzavDetailsAdvertisingButton",
                 "InfoSubMenuDuzavDetailsDuzavPackagesButton"},
                "info-hotel"));
+}
+
+TOUR_LEG(HotelInformation, hotel_information, 1500)
+
+// The information menu's company pages, score and goals, market research
+// and unlockable items.
+Script company_information(Player& p)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(p.click("TopMenu_InforButton"));
     PLAY(p.click("InfoMenuCompanyInfoButton"));
     PLAY(pages(p, "InfoSubMenuCompanyInfo",
                {"InfoSubMenuCompanyInfoCorporateProfileButton", "InfoSubMenuCompanyInfoRankingButton",
@@ -258,6 +285,15 @@ Script company(Player& p)
                "info-unlocks"));
     PLAY(p.click("TopMenu_InforButton"));
 
+}
+
+TOUR_LEG(CompanyInformation, company_information, 1500)
+
+// The bottom bar's guest, staff and room lists, message log, capture and
+// gallery with its three pages, and the fastest speed's notice.
+Script windows(Player& p)
+{
+    PLAY(an_inn_entered(p));
     const char* windows[][3] = {
         {"CustomerButton", "AllCustomerList", "AllCustomerListCloseButton"},
         {"EmployeeButton", "AllStaffList", "AllStaffListCloseButton"},
@@ -281,14 +317,53 @@ Script company(Player& p)
     PLAY(p.press(SDL_SCANCODE_SPACE));
 }
 
-TEST_F(Tour, CompanyByControls)
+
+TOUR_LEG(Windows, windows, 1500)
+
+// A double click on the cell of the viewed floor: the window of what
+// stands there.
+Script double_click_cell(Player& p, float x, float y)
 {
-    by_controls(company, 3000);
+    Floor* f = viewed_floor();
+    int32_t sx = 0, sy = 0;
+    PLAY_REQUIRE(f && screen_of_cell(*f, x, y, sx, sy), "cell " << x << ", " << y << " in view");
+    PLAY(p.click_world(sx, sy, 0, 2));
 }
 
-TEST_F(Tour, CompanyPictures)
+
+// Inside the inn: the floor chooser, the item menu, the room types, a guest
+// room drawn and its window's four pages, the item browser and the
+// textures.
+Script inside(Player& p)
 {
-    pictured(company, 3000);
+    PLAY(an_inn_entered(p));
+    PLAY(shoot(p, "BottomMenu", "lobby"));
+    PLAY(p.click("TopMenuFloorButton"));
+    PLAY(shoot(p, "ChangeFloorMenu", "floor-chooser"));
+    PLAY(p.click("ChangeFloorMenuCancelButton"));
+
+    PLAY(p.click("ItemButton"));
+    PLAY(shoot(p, "ItemMenu", "item-menu"));
+    const Floor* f = viewed_floor();
+    PLAY_REQUIRE(f, "a floor in view");
+    PLAY(road::click_cell(p, float(f->width) - 2.5f, float(f->height) / 2.0f));
+    PLAY(p.click("ItemMenuRoomButton"));
+    PLAY(shoot(p, "RoomTypeList", "room-types"));
+    PLAY(p.click("ItemMenuTextureButton"));
+    PLAY(shoot(p, "TextureList", "textures"));
+    PLAY(p.click("ItemMenuObjectButton"));
+    PLAY(shoot(p, "ItemListEx", "item-browser"));
+    PLAY(p.click("ItemListExCloseButton"));
+
+    PLAY(road::draw_room(p, "Guest room", {12, 5, 20, 13}));
+    PLAY(double_click_cell(p, 16.5f, 9.5f));
+    PLAY(pages(p, "RoomDetail",
+               {"RoomDetailInfoButton", "RoomDetailIncomeButton", "RoomDetailComplaintButton",
+                "RoomDetailNeedButton"},
+               "guest-room"));
+    PLAY(p.click("RoomDetailCloseButton"));
 }
+
+TOUR_LEG(Inside, inside, 2000)
 
 } // namespace
