@@ -1,5 +1,7 @@
 #include "TourSteps.h"
 
+#include "PlayInput.h"
+
 #include "dialog/DialogGroup.h"
 #include "dialog/DialogManager.h"
 #include "dialog/DialogSlider.h"
@@ -164,13 +166,28 @@ int shots_taken(const std::filesystem::path& folder)
 
 } // namespace
 
+Look shows_marks_in(std::string control)
+{
+    return [control](const pack_shots::Bmp& shot) -> std::string {
+        const DialogObject* o = shown_control(control.c_str());
+        if (!o)
+            return control + " is not shown";
+        return shows_marks(shot, o->rect) ? "" : control + " shows nothing";
+    };
+}
+
 Script shoot(Player& p, std::string dialog, std::string picture, Look look)
 {
     PLAY(p.wait_for([&] { return shown_control(dialog.c_str()) != nullptr; }, 30,
                     "the screen " + dialog));
-    co_await frames(3); // drawn as it stands
-    if (!pictures)
+    if (!pictures) {
+        co_await frames(3);
         co_return;
+    }
+    // The pointer away from the controls, where it raises no help box over
+    // them: between the top bar's figures.
+    pointer_to(330, 30);
+    co_await frames(3); // drawn as it stands
     std::vector<Mark> buttons, knobs, selected;
     for (uint32_t i = 0; i < dialog_manager.root.member_count(); ++i)
         gather(dialog_manager.root.member_at(i), buttons, knobs, selected);

@@ -26,6 +26,10 @@ extern bool pictures;
 // there, else what is missing.
 using Look = std::function<std::string(const pack_shots::Bmp&)>;
 
+// A look for marks (words, pictograms) inside the shown control of that
+// name, as a list's window shows its rows.
+Look shows_marks_in(std::string control);
+
 // The dialog of that name is shown; then its picture, kept as
 // "tour-<picture>.png", and what the look asks of it.
 Script shoot(Player& p, std::string dialog, std::string picture, Look look = {});

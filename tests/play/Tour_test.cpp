@@ -339,7 +339,8 @@ Script inside(Player& p)
     PLAY(an_inn_entered(p));
     PLAY(shoot(p, "BottomMenu", "lobby"));
     PLAY(p.click("TopMenuFloorButton"));
-    PLAY(shoot(p, "ChangeFloorMenu", "floor-chooser"));
+    PLAY(shoot(p, "ChangeFloorMenu", "floor-chooser",
+               tour::shows_marks_in("ChangeFloorMenuPanelGroupWindow")));
     PLAY(p.click("ChangeFloorMenuCancelButton"));
 
     PLAY(p.click("ItemButton"));
