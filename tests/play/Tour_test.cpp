@@ -8,6 +8,9 @@
 #include "Road.h"
 #include "TourSteps.h"
 
+#include "dialog/DialogManager.h"
+#include "en2d/DialogObject.h"
+#include "en2d/DialogText.h"
 #include "floors/Floor.h"
 
 #include "interface/PackShots.h"
@@ -366,5 +369,50 @@ Script inside(Player& p)
 }
 
 TOUR_LEG(Inside, inside, 2000)
+
+std::string shown_text(const char* name)
+{
+    const DialogObject* o = shown_control(name);
+    DialogText* t = nullptr;
+    return o && dialog_manager.find_text(o->id, t) && t->get_text() ? t->get_text() : "";
+}
+
+// The digits of a money text, without its signs, parentheses and commas.
+std::string digits(const std::string& money)
+{
+    std::string d;
+    for (char c : money)
+        if (c >= '0' && c <= '9')
+            d += c;
+    return d;
+}
+
+// The top bar's profit and the statement's result of this month, read when
+// the open inn has run a day of its first month, where both cover the same
+// days.
+Script profit_and_statement(Player& p, std::string& bar, std::string& statement)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(road::open_hotel(p));
+    PLAY(road::run_days(p, 1));
+    bar = shown_text("TopMenuProfitText");
+    PLAY(p.click("TopMenu_InforButton"));
+    PLAY(p.click("InfoMenuCompanyInfoButton"));
+    PLAY(p.click("InfoSubMenuCompanyInfoFinancialStatementsButton"));
+    co_await frames(2);
+    statement = shown_text("InfoSubMenuCompanyInfoFinancialStatementsIncomeStatementCol02Row10Text");
+}
+
+TEST_F(Tour, TheTopBarsProfitIsTheStatementsResultInTheFirstMonth)
+{
+    Player& p = player();
+    std::string bar, statement;
+    EXPECT_EQ(run(profit_and_statement(p, bar, statement), 2500), 0);
+    ASSERT_TRUE(p.ok);
+    ASSERT_FALSE(bar.empty());
+    EXPECT_NE(digits(bar), "0") << "a day of an open inn costs something";
+    EXPECT_EQ(digits(bar), digits(statement)) << "top bar " << bar << ", statement " << statement;
+    EXPECT_EQ(bar[0] == '-', statement[0] == '(') << "top bar " << bar << ", statement " << statement;
+}
 
 } // namespace
