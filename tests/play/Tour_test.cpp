@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -369,6 +370,46 @@ Script inside(Player& p)
 }
 
 TOUR_LEG(Inside, inside, 2000)
+
+// Rooms of each kind drawn side by side in the lobby, seven cells square,
+// each room's window opened by a double click and pictured with its panel.
+Script room_kinds(Player& p, std::initializer_list<const char*> kinds)
+{
+    PLAY(an_inn_entered(p));
+    int32_t slot = 0;
+    for (const char* kind : kinds) {
+        const int32_t x = 3 + 8 * (slot % 4), y = 5 + 8 * (slot / 4);
+        ++slot;
+        PLAY(road::draw_room(p, kind, {x, y, x + 6, y + 6}));
+        PLAY(double_click_cell(p, float(x) + 3.5f, float(y) + 3.5f));
+        std::string picture = std::string("room-") + kind;
+        for (char& c : picture)
+            c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+        PLAY(shoot(p, "RoomDetail", picture));
+        PLAY(p.click("RoomDetailCloseButton"));
+    }
+}
+
+// The inn's other room kinds, and the restaurant's dishes with their five
+// courses and its menu card. The rest of the kinds belong to other firms;
+// the inn refuses a health club of this size, and the club room's row lies
+// below the room list's fold.
+Script inn_rooms(Player& p)
+{
+    PLAY(room_kinds(p, {"Restaurant", "Dining room", "Bar", "Meeting room", "Games room"}));
+    PLAY(double_click_cell(p, 6.5f, 8.5f)); // the restaurant, drawn first
+    PLAY(p.click("RoomRestaurantDetailFoodB"));
+    PLAY(pages(p, "FoodDetail",
+               {"FoodDetailBreakfastButton", "FoodDetailAppetizersButton", "FoodDetailSoupsButton",
+                "FoodDetailMainCoursesButton", "FoodDetailDessertsButton"},
+               "dishes"));
+    PLAY(p.click("FoodDetailCloseButton"));
+    PLAY(p.click("RoomRestaurantDetailMenuB"));
+    PLAY(shoot(p, "FoodMenu", "menu-card"));
+    PLAY(p.click("FoodMenuCloseButton"));
+}
+
+TOUR_LEG(InnRooms, inn_rooms, 2000)
 
 std::string shown_text(const char* name)
 {
