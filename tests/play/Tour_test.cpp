@@ -238,8 +238,7 @@ Script system_menu(Player& p)
 
 TOUR_LEG(SystemMenu, system_menu, 1500)
 
-// The information menu, its hotel list and comparison, and the seven pages
-// of the hotel's details.
+// The information menu, its hotel list and comparison.
 Script hotel_information(Player& p)
 {
     PLAY(an_inn_entered(p));
@@ -249,6 +248,15 @@ Script hotel_information(Player& p)
     PLAY(shoot(p, "InfoSubMenuDuzavList", "info-hotels"));
     PLAY(p.click("InfoMenuDuzavComparisonButton"));
     PLAY(shoot(p, "InfoSubMenuDuzavComparison", "info-comparison"));
+}
+
+TOUR_LEG(HotelInformation, hotel_information, 1500)
+
+// The seven pages of the hotel's details.
+Script hotel_details(Player& p)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(p.click("TopMenu_InforButton"));
     PLAY(p.click("InfoMenuDuzavDetailsButton"));
     PLAY(pages(p, "InfoSubMenuDuzavDetails",
                {"InfoSubMenuDuzavDetailsRoomStatusButton",
@@ -261,10 +269,9 @@ Script hotel_information(Player& p)
                "info-hotel"));
 }
 
-TOUR_LEG(HotelInformation, hotel_information, 1500)
+TOUR_LEG(HotelDetails, hotel_details, 1500)
 
-// The information menu's company pages, score and goals, market research
-// and unlockable items.
+// The information menu's six company pages.
 Script company_information(Player& p)
 {
     PLAY(an_inn_entered(p));
@@ -276,6 +283,16 @@ Script company_information(Player& p)
                 "InfoSubMenuCompanyInfoFinancialGraphsButton",
                 "InfoSubMenuCompanyInfoBankLoansButton", "InfoSubMenuCompanyInfoAwardsButton"},
                "info-company"));
+}
+
+TOUR_LEG(CompanyInformation, company_information, 1500)
+
+// Score and goals, market research and the unlockable items; the
+// information menu closed again from the top bar.
+Script scores_and_unlocks(Player& p)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(p.click("TopMenu_InforButton"));
     PLAY(p.click("InfoMenuScoreAndGoalButton"));
     PLAY(pages(p, "InfoSubMenuScoreAndGoal",
                // A free game has no scenario to describe: that page is disabled.
@@ -288,10 +305,11 @@ Script company_information(Player& p)
                {"InfoSubMenuSecretItemFullSatisfactionButton", "InfoSubMenuSecretItemUnlockItemButton"},
                "info-unlocks"));
     PLAY(p.click("TopMenu_InforButton"));
-
+    PLAY(p.wait_for([] { return shown_control("InfoMenu") == nullptr; }, 10,
+                    "the information menu closed"));
 }
 
-TOUR_LEG(CompanyInformation, company_information, 1500)
+TOUR_LEG(ScoresAndUnlocks, scores_and_unlocks, 1500)
 
 // The bottom bar's guest, staff and room lists, message log, capture and
 // gallery with its three pages, and the fastest speed's notice.
@@ -390,14 +408,21 @@ Script room_kinds(Player& p, std::initializer_list<const char*> kinds)
     }
 }
 
-// The inn's other room kinds, and the restaurant's dishes with their five
-// courses and its menu card. The rest of the kinds belong to other firms;
+// The inn's other room kinds. The rest of the kinds belong to other firms;
 // the inn refuses a health club of this size, and the club room's row lies
 // below the room list's fold.
 Script inn_rooms(Player& p)
 {
-    PLAY(room_kinds(p, {"Restaurant", "Dining room", "Bar", "Meeting room", "Games room"}));
-    PLAY(double_click_cell(p, 6.5f, 8.5f)); // the restaurant, drawn first
+    PLAY(room_kinds(p, {"Dining room", "Bar", "Meeting room", "Games room"}));
+}
+
+TOUR_LEG(InnRooms, inn_rooms, 2000)
+
+// A restaurant, its dishes with their five courses and its menu card.
+Script restaurant(Player& p)
+{
+    PLAY(room_kinds(p, {"Restaurant"}));
+    PLAY(double_click_cell(p, 6.5f, 8.5f));
     PLAY(p.click("RoomRestaurantDetailFoodB"));
     PLAY(pages(p, "FoodDetail",
                {"FoodDetailBreakfastButton", "FoodDetailAppetizersButton", "FoodDetailSoupsButton",
@@ -409,7 +434,7 @@ Script inn_rooms(Player& p)
     PLAY(p.click("FoodMenuCloseButton"));
 }
 
-TOUR_LEG(InnRooms, inn_rooms, 2000)
+TOUR_LEG(Restaurant, restaurant, 2000)
 
 std::string shown_text(const char* name)
 {
