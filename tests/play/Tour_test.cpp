@@ -145,9 +145,7 @@ std::string brick_walls(const pack_shots::Bmp& shot)
     return brick >= 2000 ? "" : "the inn shows no walls (" + std::to_string(brick) + " brick pixels)";
 }
 
-// A new game's town: the bars, the plot list with a plot chosen and
-// bought, the land mode's five menus, the inn's slot and the new firm's
-// name box; then the inn standing in the town.
+// A new game's town: the bars, and the plot list with a plot chosen.
 Script town(Player& p)
 {
     PLAY(road::start_a_game(p));
@@ -156,9 +154,16 @@ Script town(Player& p)
     PLAY(shoot(p, "BuyLandList", "plot-list"));
     PLAY(p.click_nth("BuyLandListPanelRecord", 0));
     PLAY(shoot(p, "BuyLandList", "plot-list-chosen"));
-    PLAY(p.click("BuyLandListConfirmButton"));
-    PLAY(p.click("BuyLandListCancelButton"));
+}
 
+TOUR_LEG(Town, town, 800)
+
+// On a bought plot: the land mode's five menus, the inn's slot and the new
+// firm's name box; then the inn standing in the town.
+Script land_mode(Player& p)
+{
+    PLAY(road::start_a_game(p));
+    PLAY(road::buy_plot(p));
     PLAY(p.click("CreateBuildingButton"));
     PLAY(shoot(p, "LandModeMenu", "land-mode"));
     const char* menus[][3] = {
@@ -181,7 +186,7 @@ Script town(Player& p)
     PLAY(shoot(p, "BottomMenu", "inn-from-the-town", brick_walls));
 }
 
-TOUR_LEG(Town, town, 1500)
+TOUR_LEG(LandMode, land_mode, 1500)
 
 // A click on each of the buttons in turn, the screen pictured after each.
 Script pages(Player& p, const char* dialog, std::initializer_list<const char*> buttons,
@@ -204,11 +209,12 @@ Script an_inn_entered(Player& p)
     PLAY(road::enter_inn(p));
 }
 
-// The system menu and its screens: saving with the new save's name box,
-// loading, the options, and the questions on retiring and on quitting.
+// The system menu of a new game and its screens: saving with the new
+// save's name box, loading, the options, and the questions on retiring and
+// on quitting.
 Script system_menu(Player& p)
 {
-    PLAY(an_inn_entered(p));
+    PLAY(road::start_a_game(p));
     PLAY(p.click("TopMenuMainMenuButton"));
     PLAY(shoot(p, "GameMenu", "system-menu"));
     PLAY(p.click("GameMenuSaveGameButton"));
