@@ -142,7 +142,8 @@ std::string brick_walls(const pack_shots::Bmp& shot)
                       b = pack_shots::channel(c, 0);
             brick += r > 2 * g && g > b;
         }
-    return brick >= 2000 ? "" : "the inn shows no walls (" + std::to_string(brick) + " brick pixels)";
+    return brick >= 2000 ? ""
+                         : "the inn shows no walls (" + std::to_string(brick) + " brick pixels)";
 }
 
 // A new game's town: the bars, and the plot list with a plot chosen.
@@ -239,7 +240,6 @@ Script system_menu(Player& p)
     if (!shown_control("GameMenu"))
         PLAY(p.click("TopMenuMainMenuButton"));
     PLAY(p.click("GameMenuContinueButton"));
-
 }
 
 TOUR_LEG(SystemMenu, system_menu, 1500)
@@ -284,7 +284,8 @@ Script company_information(Player& p)
     PLAY(p.click("TopMenu_InforButton"));
     PLAY(p.click("InfoMenuCompanyInfoButton"));
     PLAY(pages(p, "InfoSubMenuCompanyInfo",
-               {"InfoSubMenuCompanyInfoCorporateProfileButton", "InfoSubMenuCompanyInfoRankingButton",
+               {"InfoSubMenuCompanyInfoCorporateProfileButton",
+                "InfoSubMenuCompanyInfoRankingButton",
                 "InfoSubMenuCompanyInfoFinancialStatementsButton",
                 "InfoSubMenuCompanyInfoFinancialGraphsButton",
                 "InfoSubMenuCompanyInfoBankLoansButton", "InfoSubMenuCompanyInfoAwardsButton"},
@@ -307,9 +308,10 @@ Script scores_and_unlocks(Player& p)
     PLAY(p.click("InfoMenuMarketreSearchButton"));
     PLAY(shoot(p, "InfoSubMenuMarketResearch", "info-market"));
     PLAY(p.click("InfoMenuSecretItemButton"));
-    PLAY(pages(p, "InfoSubMenuSecretItem",
-               {"InfoSubMenuSecretItemFullSatisfactionButton", "InfoSubMenuSecretItemUnlockItemButton"},
-               "info-unlocks"));
+    PLAY(pages(
+        p, "InfoSubMenuSecretItem",
+        {"InfoSubMenuSecretItemFullSatisfactionButton", "InfoSubMenuSecretItemUnlockItemButton"},
+        "info-unlocks"));
     PLAY(p.click("TopMenu_InforButton"));
     PLAY(p.wait_for([] { return shown_control("InfoMenu") == nullptr; }, 10,
                     "the information menu closed"));
@@ -336,15 +338,13 @@ Script windows(Player& p)
     }
     PLAY(p.click("GalleryButton"));
     PLAY(pages(p, "GalleryButtonClose",
-               {"GalleryButtonPhoto", "GalleryButtonCollection", "GalleryButtonVideo"},
-               "gallery"));
+               {"GalleryButtonPhoto", "GalleryButtonCollection", "GalleryButtonVideo"}, "gallery"));
     PLAY(p.click("GalleryButtonClose"));
 
     PLAY(p.click("TopMenuFast2SpeedButton"));
     PLAY(shoot(p, "TimeAdvancedDialog", "fastest-speed"));
     PLAY(p.press(SDL_SCANCODE_SPACE));
 }
-
 
 TOUR_LEG(Windows, windows, 1500)
 
@@ -357,7 +357,6 @@ Script double_click_cell(Player& p, float x, float y)
     PLAY_REQUIRE(f && screen_of_cell(*f, x, y, sx, sy), "cell " << x << ", " << y << " in view");
     PLAY(p.click_world(sx, sy, 0, 2));
 }
-
 
 // Inside the inn: the floor chooser, the item menu, the room types, a guest
 // room drawn and its window's four pages, the item browser and the
@@ -472,7 +471,8 @@ Script profit_and_statement(Player& p, std::string& bar, std::string& statement)
     PLAY(p.click("InfoMenuCompanyInfoButton"));
     PLAY(p.click("InfoSubMenuCompanyInfoFinancialStatementsButton"));
     co_await frames(2);
-    statement = shown_text("InfoSubMenuCompanyInfoFinancialStatementsIncomeStatementCol02Row10Text");
+    statement =
+        shown_text("InfoSubMenuCompanyInfoFinancialStatementsIncomeStatementCol02Row10Text");
 }
 
 TEST_F(Tour, TheTopBarsProfitIsTheStatementsResultInTheFirstMonth)
@@ -484,7 +484,8 @@ TEST_F(Tour, TheTopBarsProfitIsTheStatementsResultInTheFirstMonth)
     ASSERT_FALSE(bar.empty());
     EXPECT_NE(digits(bar), "0") << "a day of an open inn costs something";
     EXPECT_EQ(digits(bar), digits(statement)) << "top bar " << bar << ", statement " << statement;
-    EXPECT_EQ(bar[0] == '-', statement[0] == '(') << "top bar " << bar << ", statement " << statement;
+    EXPECT_EQ(bar[0] == '-', statement[0] == '(')
+        << "top bar " << bar << ", statement " << statement;
 }
 
 } // namespace
