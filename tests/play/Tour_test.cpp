@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cctype>
 #include <functional>
 #include <initializer_list>
@@ -210,6 +211,20 @@ Script an_inn_entered(Player& p)
     PLAY(road::enter_inn(p));
 }
 
+// Each screen opened from its button of the system menu (brought up from
+// the top bar when it is not up), pictured and left by its way out: the
+// button, the screen, the picture and the way out.
+Script system_screens(Player& p, std::initializer_list<std::array<const char*, 4>> screens)
+{
+    for (const auto& s : screens) {
+        if (!shown_control("GameMenu"))
+            PLAY(p.click("TopMenuMainMenuButton"));
+        PLAY(p.click(s[0]));
+        PLAY(shoot(p, s[1], s[2]));
+        PLAY(p.click(s[3]));
+    }
+}
+
 // The system menu of a new game and its screens: saving with the new
 // save's name box, loading, the options, and the questions on retiring and
 // on quitting.
@@ -224,19 +239,12 @@ Script system_menu(Player& p)
     PLAY(shoot(p, "SaveGameBox", "save-game-name"));
     PLAY(p.click("SaveGameBoxExitButton"));
     PLAY(p.click("SaveGameMenuExitButton"));
-    const char* screens[][4] = {
-        {"GameMenuLoadGameButton", "LoadGameMenu", "load-game-in-game", "LoadGameMenuExitButton"},
-        {"GameMenuOptionButton", "OptionMenu", "options-in-game", "OptionMenuCancelButton"},
-        {"GameMenuRetireButton", "RetireDialog", "retire-question", "RetireDialogNoButton"},
-        {"GameMenuEscToMainButton", "PopupDialog", "quit-question", "PopupDialogNoButton"},
-    };
-    for (const auto& s : screens) {
-        if (!shown_control("GameMenu"))
-            PLAY(p.click("TopMenuMainMenuButton"));
-        PLAY(p.click(s[0]));
-        PLAY(shoot(p, s[1], s[2]));
-        PLAY(p.click(s[3]));
-    }
+    PLAY(system_screens(
+        p,
+        {{"GameMenuLoadGameButton", "LoadGameMenu", "load-game-in-game", "LoadGameMenuExitButton"},
+         {"GameMenuOptionButton", "OptionMenu", "options-in-game", "OptionMenuCancelButton"},
+         {"GameMenuRetireButton", "RetireDialog", "retire-question", "RetireDialogNoButton"},
+         {"GameMenuEscToMainButton", "PopupDialog", "quit-question", "PopupDialogNoButton"}}));
     if (!shown_control("GameMenu"))
         PLAY(p.click("TopMenuMainMenuButton"));
     PLAY(p.click("GameMenuContinueButton"));
@@ -258,21 +266,29 @@ Script hotel_information(Player& p)
 
 TOUR_LEG(HotelInformation, hotel_information, 1500)
 
-// The seven pages of the hotel's details.
-Script hotel_details(Player& p)
+// In the inn, the information menu's tab and each of its page buttons in
+// turn, pictured.
+Script information_pages(Player& p, const char* tab, const char* dialog,
+                         std::initializer_list<const char*> buttons, std::string picture)
 {
     PLAY(an_inn_entered(p));
     PLAY(p.click("TopMenu_InforButton"));
-    PLAY(p.click("InfoMenuDuzavDetailsButton"));
-    PLAY(pages(p, "InfoSubMenuDuzavDetails",
-               {"InfoSubMenuDuzavDetailsRoomStatusButton",
-                "InfoSubMenuDuzavDetailsCustomerSatisfactionButton",
-                "InfoSubMenuDuzavDetailsRoomsAndFacilitiesButton",
-                "InfoSubMenuDuzavDetailsFinancialReportsButton",
-                "InfoSubMenuDuzavDetailsEmploymentPoliciesButton",
-                "InfoSubMenuDuzavDetailsAdvertisingButton",
-                "InfoSubMenuDuzavDetailsDuzavPackagesButton"},
-               "info-hotel"));
+    PLAY(p.click(tab));
+    PLAY(pages(p, dialog, buttons, picture));
+}
+
+// The seven pages of the hotel's details.
+Script hotel_details(Player& p)
+{
+    PLAY(information_pages(p, "InfoMenuDuzavDetailsButton", "InfoSubMenuDuzavDetails",
+                           {"InfoSubMenuDuzavDetailsRoomStatusButton",
+                            "InfoSubMenuDuzavDetailsCustomerSatisfactionButton",
+                            "InfoSubMenuDuzavDetailsRoomsAndFacilitiesButton",
+                            "InfoSubMenuDuzavDetailsFinancialReportsButton",
+                            "InfoSubMenuDuzavDetailsEmploymentPoliciesButton",
+                            "InfoSubMenuDuzavDetailsAdvertisingButton",
+                            "InfoSubMenuDuzavDetailsDuzavPackagesButton"},
+                           "info-hotel"));
 }
 
 TOUR_LEG(HotelDetails, hotel_details, 1500)
@@ -280,16 +296,13 @@ TOUR_LEG(HotelDetails, hotel_details, 1500)
 // The information menu's six company pages.
 Script company_information(Player& p)
 {
-    PLAY(an_inn_entered(p));
-    PLAY(p.click("TopMenu_InforButton"));
-    PLAY(p.click("InfoMenuCompanyInfoButton"));
-    PLAY(pages(p, "InfoSubMenuCompanyInfo",
-               {"InfoSubMenuCompanyInfoCorporateProfileButton",
-                "InfoSubMenuCompanyInfoRankingButton",
-                "InfoSubMenuCompanyInfoFinancialStatementsButton",
-                "InfoSubMenuCompanyInfoFinancialGraphsButton",
-                "InfoSubMenuCompanyInfoBankLoansButton", "InfoSubMenuCompanyInfoAwardsButton"},
-               "info-company"));
+    PLAY(information_pages(
+        p, "InfoMenuCompanyInfoButton", "InfoSubMenuCompanyInfo",
+        {"InfoSubMenuCompanyInfoCorporateProfileButton", "InfoSubMenuCompanyInfoRankingButton",
+         "InfoSubMenuCompanyInfoFinancialStatementsButton",
+         "InfoSubMenuCompanyInfoFinancialGraphsButton", "InfoSubMenuCompanyInfoBankLoansButton",
+         "InfoSubMenuCompanyInfoAwardsButton"},
+        "info-company"));
 }
 
 TOUR_LEG(CompanyInformation, company_information, 1500)
@@ -347,6 +360,21 @@ Script windows(Player& p)
 }
 
 TOUR_LEG(Windows, windows, 1500)
+
+// In the inn, the system menu's layout and firm files: each screen opened
+// from its button and left by its exit.
+Script layout_and_firm_files(Player& p)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(system_screens(
+        p,
+        {{"GameMenuSaveLayoutButton", "SaveLayoutMenu", "save-layout", "SaveLayoutMenuExitButton"},
+         {"GameMenuLoadLayoutButton", "LoadLayoutMenu", "load-layout", "LoadLayoutMenuExitButton"},
+         {"GameMenuSaveFirmButton", "SaveFirmMenu", "save-firm", "SaveFirmMenuExitButton"},
+         {"GameMenuLoadFirmButton", "LoadFirmMenu", "load-firm", "LoadFirmMenuExitButton"}}));
+}
+
+TOUR_LEG(LayoutAndFirmFiles, layout_and_firm_files, 1500)
 
 // A double click on the cell of the viewed floor: the window of what
 // stands there.
