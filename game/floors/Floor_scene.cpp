@@ -408,7 +408,9 @@ void Floor::attach_own_item()
     }
     give_world_sector(*it, world_sector);
     it->refresh_scene_pos();
-    if (it->model_loaded)
+    // A shell made after the world was loaded has no model yet: nothing
+    // else loads it, and the building would stand without its walls.
+    if (it->model_loaded || it->should_load())
         it->load_model();
 }
 

@@ -309,6 +309,27 @@ TEST_F(FloorSceneTest, TheOutsideShell)
     EXPECT_FALSE(in_world_sector(*it));
 }
 
+TEST_F(FloorSceneTest, AShellMadeInALoadedWorldAsksForItsModel)
+{
+    type(2, 5, 'G');
+    floor_row().outside_item = def(2);
+    // A world loaded before the inn was built: nothing else loads the models
+    // of what is added to it later.
+    ws->load_state = WorldSector::active;
+    floor->attach_own_item();
+    const Item* it = item_array.get(floor->own_item);
+    ASSERT_NE(it, nullptr);
+    EXPECT_EQ(it->model_loaded, 1);
+    // An inactive sector's shell waits for the sector.
+    floor->detach_own_item();
+    ws->load_state = WorldSector::inactive;
+    floor->own_item = 0;
+    floor->attach_own_item();
+    const Item* later = item_array.get(floor->own_item);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->model_loaded, 0);
+}
+
 TEST_F(FloorSceneTest, TheViewsFocusShowsTheFloorAndAsksForTheMinimap)
 {
     RecordingServices services;

@@ -478,10 +478,11 @@ TEST_F(LandItemPackDeathTest, UnderAnXServerTheItemPathAndPoolMenusShowTheirPict
         uint32_t colour;
     };
     // Each control in its normal picture's flat colour; the pointed road
-    // button in its pointed one.
+    // button in its pointed one; the slider's knob, as long as its track
+    // while the rows need no scrolling.
     const Look looks[] = {
         {0, "LandItemMenuManyLineListUpButton", 0x78965A},
-        {0, "LandItemMenuManyLineListSlider", 0x5A6478},
+        {0, "LandItemMenuManyLineListSlider", 0xCDD2DC},
         {0, "LandItemMenuManyLineListDownButton", 0x5A9678},
         {1, "LandModeMenuPathTypeRoadButton", 0x50A0F0},
         {1, "LandModeMenuPathTypeGroundButton", 0x647896},

@@ -53,14 +53,6 @@ void collect(DialogObject* o, const char* name, std::vector<DialogObject*>& out)
         collect(g->member_at(i), name, out);
 }
 
-const DialogObject* parent_of(const DialogObject* o)
-{
-    DialogObject* p = nullptr;
-    if (!o || o->get_parent_id() == 0 || !dialog_manager.find(o->get_parent_id(), p))
-        return nullptr;
-    return p;
-}
-
 bool in_chain(const DialogObject* o)
 {
     for (const DialogObject* h : hover_chain())
@@ -85,6 +77,14 @@ const DialogObject* window_over_world()
 }
 
 } // namespace
+
+const DialogObject* parent_of(const DialogObject* o)
+{
+    DialogObject* p = nullptr;
+    if (!o || o->get_parent_id() == 0 || !dialog_manager.find(o->get_parent_id(), p))
+        return nullptr;
+    return p;
+}
 
 std::vector<DialogObject*> shown_named(const char* name)
 {

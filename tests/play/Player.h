@@ -76,6 +76,8 @@ std::string unclickable(const DialogObject& o);
 // The objects under the pointer from the outermost in, as the dialogs
 // routed its last movement.
 std::vector<const DialogObject*> hover_chain();
+// The group a dialog object stands in; null for a dialog's root.
+const DialogObject* parent_of(const DialogObject* o);
 // A dialog object's name with its parents', for messages.
 std::string describe(const DialogObject* o);
 // The screen point of a world point through the current camera; false

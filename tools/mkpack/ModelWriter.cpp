@@ -358,7 +358,9 @@ std::string am3_head()
 // Recipe lines "box NAME x1 y1 z1 x2 y2 z2 TEXTURE": a box between the
 // two corners, version 500, with the sphere around it; "bonebox NAME ..."
 // the same box skinned on one bone: NAME.AM1 and its bones NAME.AM3;
-// "headbox NAME ..." as bonebox with a head bone under the first.
+// "headbox NAME ..." as bonebox with a head bone under the first; "shell
+// NAME ..." the box's four sides only, open at the top and the bottom, as
+// a storey's outer walls stand around the rooms seen from above.
 // A texture line: the checker the models' texture entries name, opaque or
 // with the alpha that a tenth number gives both its colours.
 void recipe_texture(const std::string& line, const std::string& texture_dir)
@@ -390,7 +392,7 @@ void recipe_models(const std::string& dir, const std::string& recipe,
                         &lo[2], &hi[0], &hi[1], &hi[2], texture) != 9 ||
             std::strlen(texture) > 19 ||
             (std::strcmp(kind, "box") != 0 && std::strcmp(kind, "bonebox") != 0 &&
-             std::strcmp(kind, "headbox") != 0))
+             std::strcmp(kind, "headbox") != 0 && std::strcmp(kind, "shell") != 0))
             fail("bad model line: " + l);
         float r = 0;
         Vec3 centre{};
@@ -405,8 +407,10 @@ void recipe_models(const std::string& dir, const std::string& recipe,
             write_file(dir + name + ".AM3", head ? am3_head() : am3_one_bone());
             continue;
         }
-        write_file(dir + name,
-                   smo_5xx(500, box_between(lo, hi), texture, {}, std::sqrt(r), centre));
+        std::vector<Part> parts = box_between(lo, hi);
+        if (std::strcmp(kind, "shell") == 0)
+            parts.resize(4); // the faces along x and y come first
+        write_file(dir + name, smo_5xx(500, parts, texture, {}, std::sqrt(r), centre));
     }
 }
 

@@ -1,0 +1,222 @@
+#include "TourSteps.h"
+
+#include "PlayInput.h"
+
+#include "dialog/DialogGroup.h"
+#include "dialog/DialogManager.h"
+#include "dialog/DialogSlider.h"
+#include "en2d/DialogObject.h"
+#include "en2d/DialogText.h"
+
+#include "interface/PackShots.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace play::tour {
+
+bool pictures = false;
+
+namespace {
+
+// A control to read back in the picture: its rectangle and what it is.
+struct Mark
+{
+    std::string what;
+    DialogRect rect;
+};
+
+// Has a look for the pointer over it or pressed: a button, not a picture.
+bool is_button(const DialogObject& o)
+{
+    if (!o.has_flags(DialogObject::flag_mouse))
+        return false;
+    for (int set = 0; set < 2; ++set)
+        for (int state : {DialogObject::state_over, DialogObject::state_hold})
+            if (o.images[state][set] || o.frames[state][set])
+                return true;
+    return false;
+}
+
+bool inside_screen(const DialogRect& r)
+{
+    int32_t w = 0, h = 0;
+    screen_size(w, h);
+    return r.x1 >= 0 && r.y1 >= 0 && r.x2 <= w && r.y2 <= h && r.x2 - r.x1 > 2 && r.y2 - r.y1 > 2;
+}
+
+// Whether o would take the pointer at (x, y), as the groups route its
+// movement: a group offers it to its members from the last; deepest is the
+// object that takes it.
+bool takes(const DialogObject& o, int32_t x, int32_t y, const DialogObject*& deepest)
+{
+    const bool own = (o.is_mouse_sensitive() && o.contains_point(x, y)) || o.blocks_input();
+    if (o.kind == DialogGroup::kind_group) {
+        if (!o.is_enabled())
+            return false;
+        const auto& g = static_cast<const DialogGroup&>(o);
+        if (!o.has_flags(DialogObject::flag_crop_child) || o.contains_point(x, y))
+            for (uint32_t i = g.member_count(); i-- > 0;)
+                if (const DialogObject* m = g.member_at(i); m && takes(*m, x, y, deepest))
+                    return true;
+    }
+    if (own)
+        deepest = &o;
+    return own;
+}
+
+bool in_line(const DialogObject* a, const DialogObject* b)
+{
+    for (; a; a = parent_of(a))
+        if (a == b)
+            return true;
+    return false;
+}
+
+// Not covered by another window: what takes the pointer at its centre is
+// the button, something in it, or a window it stands in.
+bool uncovered(const DialogObject& o)
+{
+    const DialogObject* deepest = nullptr;
+    takes(dialog_manager.root, (o.rect.x1 + o.rect.x2) / 2, (o.rect.y1 + o.rect.y2) / 2, deepest);
+    return !deepest || in_line(deepest, &o) || in_line(&o, deepest);
+}
+
+// The shown buttons and selected texts under o, which lie on the screen
+// and under no other window.
+void gather(DialogObject* o, std::vector<Mark>& buttons, std::vector<Mark>& knobs,
+            std::vector<Mark>& selected)
+{
+    if (!o || !o->is_shown())
+        return;
+    if (inside_screen(o->rect) && uncovered(*o)) {
+        if (is_button(*o))
+            buttons.push_back({describe(o), o->rect});
+        // A thumb shorter than its track shows as a knob on it.
+        if (o->kind == DialogSlider::kind_slider) {
+            const DialogRect& t = static_cast<DialogSlider*>(o)->thumb().rect;
+            if (t.x2 - t.x1 < o->rect.x2 - o->rect.x1 || t.y2 - t.y1 < o->rect.y2 - o->rect.y1)
+                knobs.push_back({describe(o), o->rect});
+        }
+        if (o->kind == DialogText::kind_text) {
+            auto* t = static_cast<DialogText*>(o);
+            const char* words = t->get_text();
+            if (t->get_active_set() == 1 && words && *words)
+                selected.push_back({describe(o) + " \"" + words + "\"", o->rect});
+        }
+    }
+    if (o->kind != DialogGroup::kind_group)
+        return;
+    auto* g = static_cast<DialogGroup*>(o);
+    for (uint32_t i = 0; i < g->member_count(); ++i)
+        gather(g->member_at(i), buttons, knobs, selected);
+}
+
+bool far_apart(uint32_t a, uint32_t b)
+{
+    int d = 0;
+    for (int s = 0; s < 24; s += 8)
+        d += std::abs(pack_shots::channel(a, s) - pack_shots::channel(b, s));
+    return d > 90;
+}
+
+// Marks stand out from the rectangle's ground: pixels far from its
+// commonest colour, at least one in two hundred of its inside.
+bool shows_marks(const pack_shots::Bmp& shot, const DialogRect& r)
+{
+    std::map<uint32_t, int> count;
+    const int x1 = r.x1 + 1, y1 = r.y1 + 1, x2 = std::min<int>(r.x2 - 1, shot.width),
+              y2 = std::min<int>(r.y2 - 1, shot.height);
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            ++count[shot.at(x, y)];
+    uint32_t ground = 0;
+    int most = 0, total = 0;
+    for (const auto& [colour, n] : count) {
+        total += n;
+        if (n > most)
+            most = n, ground = colour;
+    }
+    int marks = 0;
+    for (const auto& [colour, n] : count)
+        if (far_apart(colour, ground))
+            marks += n;
+    return marks >= 3 && marks * 200 >= total;
+}
+
+std::string shot_name(int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "Tavrin-%03d.BMP", n);
+    return name;
+}
+
+int shots_taken(const std::filesystem::path& folder)
+{
+    int n = 0;
+    while (std::filesystem::exists(folder / shot_name(n)))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+Look shows_marks_in(std::string control)
+{
+    return [control](const pack_shots::Bmp& shot) -> std::string {
+        const DialogObject* o = shown_control(control.c_str());
+        if (!o)
+            return control + " is not shown";
+        return shows_marks(shot, o->rect) ? "" : control + " shows nothing";
+    };
+}
+
+Script shoot(Player& p, std::string dialog, std::string picture, Look look)
+{
+    PLAY(p.wait_for([&] { return shown_control(dialog.c_str()) != nullptr; }, 30,
+                    "the screen " + dialog));
+    if (!pictures) {
+        co_await frames(3);
+        co_return;
+    }
+    // The pointer away from the controls, where it raises no help box over
+    // them: between the top bar's figures.
+    pointer_to(330, 30);
+    co_await frames(3); // drawn as it stands
+    std::vector<Mark> buttons, knobs, selected;
+    for (uint32_t i = 0; i < dialog_manager.root.member_count(); ++i)
+        gather(dialog_manager.root.member_at(i), buttons, knobs, selected);
+    // The program's working folder is its install folder.
+    const std::filesystem::path folder = "ScreenShot";
+    const int before = shots_taken(folder);
+    PLAY(p.press(SDL_SCANCODE_PRINTSCREEN));
+    const std::filesystem::path file = folder / shot_name(before);
+    PLAY(p.wait_for([&] { return std::filesystem::exists(file); }, 10, "the picture " + picture));
+    const pack_shots::Bmp shot = pack_shots::read_bmp(file.string());
+    PLAY_REQUIRE(shot.width > 0, "the picture " << file << " reads back");
+    pack_shots::keep_png(shot, "tour-" + picture + ".png");
+    std::string blank;
+    for (const Mark& b : buttons)
+        if (!shows_marks(shot, b.rect))
+            blank += "\n  the button " + b.what + " shows neither words nor a pictogram";
+    for (const Mark& k : knobs)
+        if (!shows_marks(shot, k.rect))
+            blank += "\n  the slider " + k.what + " shows no knob";
+    for (const Mark& s : selected)
+        if (!shows_marks(shot, s.rect))
+            blank += "\n  the selected " + s.what + " is blank";
+    if (look)
+        if (const std::string missing = look(shot); !missing.empty())
+            blank += "\n  " + missing;
+    PLAY_REQUIRE(blank.empty(), picture << ":" << blank);
+    p.note("pictured " + picture);
+}
+
+} // namespace play::tour
