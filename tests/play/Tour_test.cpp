@@ -182,6 +182,7 @@ Script land_mode(Player& p)
     PLAY(p.click("LandModeMenuInnMenuButton"));
     PLAY(shoot(p, "LandFirmMenuOne", "land-mode-inn"));
     PLAY(p.click("LandFirmMenuFirmGroupButton"));
+    PLAY(road::click_bought_plot(p));
     PLAY(shoot(p, "FirmNameMenu", "firm-name"));
     PLAY(p.click("FirmNameMenuConfirmButton"));
     PLAY(p.wait_for([] { return road::player_inn() != nullptr; }, 30, "the inn built"));
