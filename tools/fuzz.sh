@@ -245,6 +245,11 @@ seed fuzz_sector "$game/MAP/DEMOW/DEMOW_S00.res"
 seed fuzz_savegame "$game/DEMOSBX1.SAV"
 # Every start save of the pack, loaded over the pack itself.
 for s in "$game"/*.SAV; do seed fuzz_savegame_pack "$s"; done
+# And the saves the play-throughs kept of the games they played, when a test
+# run before this one wrote them.
+for s in "$root"/test-output/*/*.SAV; do
+  if [ -f "$s" ]; then seed fuzz_savegame_pack "$s"; fi
+done
 # The save folder's scan: the headers of our small save, the sandbox's and a
 # tutorial chapter's start save (the scan reads nothing after them).
 mkdir -p "$seeds/fuzz_save_slot_scan"
