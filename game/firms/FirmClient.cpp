@@ -8,16 +8,14 @@
 #include "ilib/CommClient.h"
 #include "ilib/CommFrame.h"
 #include "ilib/ErrorHandler.h"
+#include "ilib/Misc.h"
 #include "ilib/poll_fd_array.h"
 #include "tables/FirmDefTables.h"
+#include "win32/Dir.h"
 #include "win32/Path.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 FirmClient firm_client;
 
@@ -58,24 +56,22 @@ bool below_userdata(const char* name)
 {
     static constexpr char folder[] = "USERDATA\\";
     const size_t n = sizeof folder - 1;
-    return std::strlen(name) > n && strncasecmp(name, folder, n) == 0;
+    return std::strlen(name) > n && Misc::compare_nocase_n(name, folder, n) == 0;
 }
 
 int64_t local_size(const std::string& path)
 {
-    struct stat st
-    {};
-    if (::stat(plat::resolve_path(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    uint64_t bytes = 0;
+    if (!plat::file_size_of(path.c_str(), &bytes))
         return -1;
-    return static_cast<int64_t>(st.st_size);
+    return static_cast<int64_t>(bytes);
 }
 
 // Makes every folder level of the path's folder (below the working folder).
 void make_folders_of(const std::string& path)
 {
     for (size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 1))
-        if (::mkdir(plat::resolve_path(path.substr(0, at)).c_str(), 0777) == 0)
-            plat::forget_folder_listings();
+        plat::create_folder(path.substr(0, at).c_str());
 }
 
 // A new file of its own in "TEMP\": never one that already exists.
@@ -86,15 +82,16 @@ std::FILE* exclusive_temp(std::string& host_name)
         char name[32];
         std::snprintf(name, sizeof name, "TEMP\\fetch%04d.part", k);
         const std::string host = plat::resolve_path(name);
-        const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0) {
+        // "x": made here or not at all, never an existing file.
+        std::FILE* f = std::fopen(host.c_str(), "wbx");
+        if (!f) {
             if (errno == EEXIST)
                 continue;
             return nullptr;
         }
         plat::forget_folder_listings();
         host_name = host;
-        return ::fdopen(fd, "wb");
+        return f;
     }
     return nullptr;
 }

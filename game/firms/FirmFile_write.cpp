@@ -9,6 +9,7 @@
 #include "grounds/Pool.h"
 #include "ilib/Dynarr.h"
 #include "ilib/ErrorHandler.h"
+#include "ilib/Misc.h"
 #include "items/Item.h"
 #include "items/ItemDef.h"
 #include "items/ItemLights.h"
@@ -19,6 +20,7 @@
 #include "rooms/RoomTables.h"
 #include "tables/FirmDefTables.h"
 #include "tables/TextureRes.h"
+#include "win32/Dir.h"
 #include "win32/Path.h"
 
 #include <algorithm>
@@ -27,9 +29,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <strings.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 
 FirmFileLibrary firm_file_library;
 
@@ -220,11 +219,10 @@ int64_t free_kb_at(const std::string& folder)
         return FirmFile::free_kb_for_tests;
     if (FirmFile::free_kb_for_tests == -2)
         return -1;
-    struct statvfs fs
-    {};
-    if (::statvfs(folder.c_str(), &fs) != 0)
+    uint64_t bytes = 0;
+    if (!plat::disk_free_bytes(folder.c_str(), &bytes))
         return -1;
-    return static_cast<int64_t>(static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize / 1024);
+    return static_cast<int64_t>(bytes / 1024);
 }
 
 bool write_all(const std::string& host, const std::string& bytes)
@@ -310,7 +308,7 @@ void FirmFile::make_name(const char* folder_text, const char* extension_text, in
     int32_t best = 0;
     for (int32_t n = 1; n <= firm_file_library.count(); ++n) {
         const FirmFile* e = firm_file_library.get(n);
-        if (!e || strncasecmp(e->path, start.c_str(), start.size()) != 0)
+        if (!e || Misc::compare_nocase_n(e->path, start.c_str(), start.size()) != 0)
             continue;
         int32_t v = 0;
         const char* p = e->path + start.size();
@@ -380,12 +378,11 @@ bool FirmFile::write(int32_t firm_number, const char* description_text)
     };
     if (!firm_list.get(firm_number) || !path[0] || std::strlen(path) >= path_size)
         return fail("no firm or no path");
-    if (::mkdir(dir.c_str(), 0777) == 0)
-        plat::forget_folder_listings();
+    plat::create_folder(dir.c_str());
     if (const int64_t free_kb = free_kb_at(dir); free_kb >= 0) {
-        struct stat old
-        {};
-        const int64_t old_kb = ::stat(frm.c_str(), &old) == 0 ? old.st_size / 1024 : 0;
+        uint64_t old_bytes = 0;
+        plat::file_size_of(frm.c_str(), &old_bytes);
+        const int64_t old_kb = static_cast<int64_t>(old_bytes / 1024);
         if (free_kb + old_kb < min_free_kb)
             return fail("not enough free space");
     }
@@ -428,8 +425,7 @@ void FirmFileLibrary::init(const char* folder_text, const char* extension_text)
     std::snprintf(folder, sizeof folder, "%s", f.c_str());
     extension = extension_text ? extension_text : "";
     const std::string base = std::string(user_folder) + f;
-    if (::mkdir(plat::resolve_path(base).c_str(), 0777) == 0)
-        plat::forget_folder_listings();
+    plat::create_folder(base.c_str());
     scan();
 }
 

@@ -18,13 +18,13 @@
 #include "tables/FirmDefTables.h"
 #include "tables/UserData.h"
 #include "win32/Clock.h"
+#include "win32/Dir.h"
 #include "win32/Path.h"
 #include "winsock/WinSock.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 FirmServer firm_server;
 
@@ -207,12 +207,10 @@ void FirmServer::close()
 
 int64_t FirmServer::file_size(const char* path)
 {
-    struct stat st
-    {};
-    if (!path || !*path || ::stat(plat::resolve_path(path).c_str(), &st) != 0 ||
-        !S_ISREG(st.st_mode))
+    uint64_t bytes = 0;
+    if (!path || !*path || !plat::file_size_of(path, &bytes))
         return -1;
-    return static_cast<int64_t>(st.st_size);
+    return static_cast<int64_t>(bytes);
 }
 
 // ---- the transport's handlers
@@ -347,15 +345,14 @@ void FirmServer::answer_chunks(int32_t player, int32_t id, int32_t first, int32_
     std::FILE* f = std::fopen(plat::resolve_path(name).c_str(), "rb");
     if (!f)
         return;
-    struct stat st
-    {};
+    // The size of the file opened, not of whatever the name holds by now.
     const int64_t offset = int64_t(first) * chunk_bytes;
-    if (::fstat(fileno(f), &st) != 0 || st.st_size <= offset ||
-        ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) {
+    const int64_t size = ::fseeko(f, 0, SEEK_END) == 0 ? int64_t(::ftello(f)) : -1;
+    if (size <= offset || ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) {
         std::fclose(f);
         return;
     }
-    const int32_t end = std::min<int64_t>(last, chunk_count(st.st_size) - 1);
+    const int32_t end = std::min<int64_t>(last, chunk_count(size) - 1);
     uint8_t buf[sizeof(ChunkHead) + chunk_bytes];
     for (int32_t k = first; k <= end; ++k) {
         const size_t n = std::fread(buf + sizeof(ChunkHead), 1, chunk_bytes, f);
