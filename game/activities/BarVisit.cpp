@@ -58,14 +58,10 @@ int32_t row_duration(int32_t kind)
 
 void reception_step(UnitGuest& g)
 {
-    if (g.is_companion()) {
-        meal_follow_leader(g, ACT_BAR_VISIT);
-        return;
-    }
-    if (!meal_poll_due(g, poll_period))
-        return;
-    RoomKind4* room = bar_room(g);
-    meal_report_at_reception(g, room, room ? room->random_item_of_class39() : 0);
+    meal_reception_step(g, ACT_BAR_VISIT, poll_period, [](const UnitGuest& u) {
+        const RoomKind4* room = bar_room(u);
+        return MealReception{room, room ? room->random_item_of_class39() : 0};
+    });
 }
 
 void choose_place_step(UnitGuest& g)
@@ -114,11 +110,7 @@ void choose_place_step(UnitGuest& g)
 
 void take_place_step(UnitGuest& g)
 {
-    if (meal_step_older_than(g, place_limit_ms)) {
-        activity_report(g, 0);
-        return;
-    }
-    if (!meal_poll_due(g, poll_period))
+    if (!meal_wait_looks(g, place_limit_ms, poll_period))
         return;
     if (g.is_companion() && !meal_leader_still_at(g, ACT_BAR_VISIT)) {
         activity_report(g, 0);
@@ -156,11 +148,7 @@ void take_place_step(UnitGuest& g)
 
 void seated_step(UnitGuest& g)
 {
-    if (meal_step_older_than(g, place_limit_ms)) {
-        activity_report(g, 0);
-        return;
-    }
-    if (!meal_poll_due(g, poll_period))
+    if (!meal_wait_looks(g, place_limit_ms, poll_period))
         return;
     if (g.is_companion())
         meal_follow_leader(g, ACT_BAR_VISIT);

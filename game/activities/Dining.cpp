@@ -151,11 +151,7 @@ void choose_table_step(UnitGuest& g)
 
 void sit_down_step(UnitGuest& g)
 {
-    if (meal_step_older_than(g, seat_limit_ms)) {
-        activity_report(g, 0);
-        return;
-    }
-    if (!meal_poll_due(g, poll_period))
+    if (!meal_wait_looks(g, seat_limit_ms, poll_period))
         return;
     if (g.is_companion() && !meal_leader_still_at(g, ACT_DINE)) {
         activity_report(g, 0);

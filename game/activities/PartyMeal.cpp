@@ -38,6 +38,28 @@ bool meal_poll_due(UnitGuest& g, uint32_t period)
     return true;
 }
 
+void meal_reception_step(UnitGuest& g, ActivityNumber a, uint32_t period,
+                         MealReception (*find)(const UnitGuest&))
+{
+    if (g.is_companion()) {
+        meal_follow_leader(g, a);
+        return;
+    }
+    if (!meal_poll_due(g, period))
+        return;
+    const MealReception at = find(g);
+    meal_report_at_reception(g, at.room, at.desk);
+}
+
+bool meal_wait_looks(UnitGuest& g, uint32_t limit_ms, uint32_t period)
+{
+    if (meal_step_older_than(g, limit_ms)) {
+        activity_report(g, 0);
+        return false;
+    }
+    return meal_poll_due(g, period);
+}
+
 bool meal_leader_still_at(const UnitGuest& g, ActivityNumber a)
 {
     const UnitGuest* lead = g.leader();

@@ -21,6 +21,9 @@ bool meal_step_older_than(const UnitGuest& g, uint32_t ms);
 // The waiting step may look again: period ms since the last look, which
 // is then now.
 bool meal_poll_due(UnitGuest& g, uint32_t period);
+// The look of a waiting step: failed once the step is older than
+// limit_ms, else whether the next look is due (as meal_poll_due).
+bool meal_wait_looks(UnitGuest& g, uint32_t limit_ms, uint32_t period);
 // The guest's leader exists and runs activity a, not yet at step 100.
 bool meal_leader_still_at(const UnitGuest& g, ActivityNumber a);
 // The leader's activity a is past the guest's own step.
@@ -35,6 +38,16 @@ void meal_companion_place_step(UnitGuest& g, ActivityNumber a);
 // The reception item used, the room's crowd and space judged and the step
 // done; failed with the opinion about a missing reception without one.
 void meal_report_at_reception(UnitGuest& g, const Room* room, int32_t desk);
+// The room a guest reports at and the reception desk it uses there.
+struct MealReception
+{
+    const Room* room;
+    int32_t desk;
+};
+// The reception step of a meal: a companion follows its leader; the leader,
+// when its look is due, reports at the reception find gives.
+void meal_reception_step(UnitGuest& g, ActivityNumber a, uint32_t period,
+                         MealReception (*find)(const UnitGuest&));
 // The first member of the item class in the set of the seat in hand 2.
 Item* meal_seat_set_member(const UnitGuest& g, int32_t item_class);
 // The served guest's opinion of its server below full skill, with the

@@ -157,14 +157,10 @@ bool go_to_chair(UnitGuest& g, ItemRestaurantTable* table, bool note_dish)
 
 void reception_step(UnitGuest& g)
 {
-    if (g.is_companion()) {
-        meal_follow_leader(g, ACT_RESTAURANT_MEAL);
-        return;
-    }
-    if (!meal_poll_due(g, poll_period))
-        return;
-    RoomKind2* room = restaurant(g);
-    meal_report_at_reception(g, room, room ? room->random_item_of_class39() : 0);
+    meal_reception_step(g, ACT_RESTAURANT_MEAL, poll_period, [](const UnitGuest& u) {
+        const RoomKind2* room = restaurant(u);
+        return MealReception{room, room ? room->random_item_of_class39() : 0};
+    });
 }
 
 void table_step(UnitGuest& g)
@@ -203,11 +199,7 @@ void table_step(UnitGuest& g)
 
 void seat_step(UnitGuest& g)
 {
-    if (meal_step_older_than(g, seat_limit_ms)) {
-        activity_report(g, 0);
-        return;
-    }
-    if (!meal_poll_due(g, poll_period))
+    if (!meal_wait_looks(g, seat_limit_ms, poll_period))
         return;
     if (g.is_companion() && !meal_leader_still_at(g, ACT_RESTAURANT_MEAL)) {
         activity_report(g, 0);
@@ -225,11 +217,7 @@ void seat_step(UnitGuest& g)
 
 void seated_step(UnitGuest& g)
 {
-    if (meal_step_older_than(g, seat_limit_ms)) {
-        activity_report(g, 0);
-        return;
-    }
-    if (!meal_poll_due(g, poll_period))
+    if (!meal_wait_looks(g, seat_limit_ms, poll_period))
         return;
     if (g.is_companion()) {
         meal_follow_leader(g, ACT_RESTAURANT_MEAL);
