@@ -271,17 +271,35 @@ protected:
                     continue;
                 }
                 // Guests must reach every place of it from inside the room,
-                // and no other item's place nor this one's stands on another.
+                // and from inside its area (off every area's cells for an
+                // item of none): an area's wall ring is no floor to stand on.
+                // No other item's place nor this one's stands on another.
                 bool free = true;
                 const auto meets = [](const Rect& a, const Rect& b) {
                     return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+                };
+                const auto reachable = [&](const Rect& p) {
+                    if (p.x1 <= r.x || p.y1 <= r.y || p.x2 >= r.x + r.width - 1 ||
+                        p.y2 >= r.y + r.height - 1)
+                        return false;
+                    for (int32_t k = 1; k <= r.area_count(); ++k) {
+                        const RoomArea* a = r.get_area(k);
+                        if (!a)
+                            continue;
+                        if (area != 0 && a->layout_area == area) {
+                            if (p.x1 <= a->x1 || p.y1 <= a->y1 || p.x2 >= a->x2 || p.y2 >= a->y2)
+                                return false;
+                        } else if (meets(p, {a->x1, a->y1, a->x2, a->y2})) {
+                            return false;
+                        }
+                    }
+                    return true;
                 };
                 std::vector<Rect> mine{{x, y, x + w - 1, y + h - 1}};
                 for (int32_t n = 1; n <= t->interact_count() && free; ++n) {
                     Rect p;
                     t->interact_rect(n, f.number, p.x1, p.y1, p.x2, p.y2);
-                    free = p.x1 > r.x && p.y1 > r.y && p.x2 < r.x + r.width - 1 &&
-                           p.y2 < r.y + r.height - 1;
+                    free = reachable(p);
                     mine.push_back(p);
                 }
                 for (int32_t i = r.item_count(); i >= 1 && free; --i) {
@@ -529,7 +547,8 @@ TEST_F(RoomKindsPackTest, AGuestRunsEachRoomKindsActivityOnItsFurniture)
             f.grid_to_world(static_cast<float>(door_x), static_cast<float>(door_y),
                             door->position.x, door->position.y);
             door->position.z = f.position.z;
-            door->angle1 = 4.712389f;
+            // As the cursor turns it: along its wall, away from the open side.
+            ASSERT_TRUE(f.wall_facing_open_side(door_x, door_y, door->angle1));
             ASSERT_TRUE(f.check_item_with_room(*door, r->layout, 0, false, false))
                 << game.help_text;
             ASSERT_EQ(f.place_item_checked(*door, r->number), 1);
@@ -605,12 +624,13 @@ TEST_F(RoomKindsPackTest, AGuestRunsEachRoomKindsActivityOnItsFurniture)
             game_clock.minute += 0.04f;
             unit_array.tick_all();
             item_array.process();
-            // In use: its place taken, or the guest on its way to use it
-            // (a use of a few milliseconds is over within one tick).
+            // In use: its place taken, or the guest's order to use it begun
+            // at its place (a use of a few milliseconds is over within one
+            // tick); an order whose place no way leads to ends unbegun.
             const Order* o = g->order_queue ? &g->order_queue->current : nullptr;
             for (const Item* it : furniture)
                 used = used || it->occupied_groups != 0 ||
-                       (o && o->type == ORDER_USE_ITEM && o->p[0] == it->number);
+                       (o && o->type == ORDER_USE_ITEM && o->p[0] == it->number && o->p[4] != 0);
             if (g->action.kind != 0 &&
                 (steps.empty() || steps.back() != g->action.kind * 1000 + g->action.step)) {
                 steps.push_back(g->action.kind * 1000 + g->action.step);
