@@ -387,9 +387,8 @@ Script double_click_cell(Player& p, float x, float y)
     PLAY(p.click_world(sx, sy, 0, 2));
 }
 
-// Inside the inn: the floor chooser, the item menu, the room types, a guest
-// room drawn and its window's four pages, the item browser and the
-// textures.
+// Inside the inn: the floor chooser, the item menu, the room types, the
+// item browser and the textures.
 Script inside(Player& p)
 {
     PLAY(an_inn_entered(p));
@@ -411,7 +410,14 @@ Script inside(Player& p)
     PLAY(p.click("ItemMenuObjectButton"));
     PLAY(shoot(p, "ItemListEx", "item-browser"));
     PLAY(p.click("ItemListExCloseButton"));
+}
 
+TOUR_LEG(Inside, inside, 2000)
+
+// A guest room drawn in the inn and its window's four pages.
+Script guest_room_window(Player& p)
+{
+    PLAY(an_inn_entered(p));
     PLAY(road::draw_room(p, "Guest room", {12, 5, 20, 13}));
     PLAY(double_click_cell(p, 16.5f, 9.5f));
     PLAY(pages(p, "RoomDetail",
@@ -421,7 +427,7 @@ Script inside(Player& p)
     PLAY(p.click("RoomDetailCloseButton"));
 }
 
-TOUR_LEG(Inside, inside, 2000)
+TOUR_LEG(GuestRoomWindow, guest_room_window, 2000)
 
 // Rooms of each kind drawn side by side in the lobby, seven cells square,
 // each room's window opened by a double click and pictured with its panel.
