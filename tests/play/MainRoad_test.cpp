@@ -6,8 +6,10 @@
 #include "PlayShell.h"
 #include "Road.h"
 #include "activities/ActivityTypes.h"
+#include "en3d/Actor.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
+#include "floors/Floor.h"
 #include "grounds/Town.h"
 #include "rooms/Room.h"
 #include "units/UnitArray.h"
@@ -192,6 +194,69 @@ TEST_F(MainRoadNight, OnTheFirstNightAnAdmittedGuestGoesToBedInItsRoom)
     ASSERT_TRUE(p.ok);
     EXPECT_GT(seen.admitted, 0);
     EXPECT_GT(seen.in_bed, 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace play;
+
+// A guest of the inn standing on the viewed floor outside every room (in
+// the lobby) whose middle shows on the screen clear of the windows; none
+// when there is none.
+const UnitGuest* guest_in_lobby(int32_t& sx, int32_t& sy)
+{
+    const Firm* inn = road::player_inn();
+    const Floor* f = viewed_floor();
+    for (int32_t n = 1; inn && f && n <= unit_array.count(); ++n) {
+        const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(n));
+        if (!g || g->home_firm != inn->number || g->floor != f->number || !g->actor ||
+            g->room_at_position() != 0)
+            continue;
+        // The middle of the figure as drawn, where a player aims.
+        D3DVECTOR at{};
+        float radius = 0.0f;
+        g->actor->get_bounding_sphere(at, radius, true);
+        if (screen_of(at, sx, sy) && !road::covered(sx, sy))
+            return g;
+    }
+    return nullptr;
+}
+
+Script open_guest_detail(Player& p, int32_t& clicked, int32_t& shown)
+{
+    PLAY(build_and_open(p, true));
+    int32_t sx = 0, sy = 0;
+    PLAY(road::run_until(
+        p, [&] { return guest_in_lobby(sx, sy) != nullptr; }, 1, "a guest in the lobby"));
+    // The clock stands while the player aims at the guest.
+    PLAY(road::stop_time(p));
+    const UnitGuest* g = guest_in_lobby(sx, sy);
+    PLAY_REQUIRE(g, "a guest still in the lobby");
+    clicked = g->unit_number;
+    PLAY(p.hover_world(sx, sy));
+    PLAY(p.click_world(sx, sy, 0, 2));
+    PLAY(p.wait_for([] { return shown_control("UnitDetail") != nullptr; }, 10,
+                    "the guest's detail window"));
+    shown = road::unit_detail_unit();
+    p.note("guest " + std::to_string(clicked) + " double-clicked; the detail window shows unit " +
+           std::to_string(shown));
+}
+
+class MainRoadGuest : public PlayShell
+{};
+
+// A guest walking through the lobby on the first day, double-clicked in
+// the 3D view, opens the unit detail window on that guest.
+TEST_F(MainRoadGuest, AGuestDoubleClickedInTheLobbyOpensItsDetailWindow)
+{
+    Player& p = player();
+    int32_t clicked = 0, shown = 0;
+    EXPECT_EQ(run(open_guest_detail(p, clicked, shown), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_NE(clicked, 0);
+    EXPECT_EQ(shown, clicked);
 }
 
 } // namespace
