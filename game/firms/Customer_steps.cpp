@@ -257,6 +257,9 @@ int32_t Customer::daily_step(int32_t flag)
             f->check_out_customer(number);
         } else if (auto* g = dynamic_cast<UnitGuest*>(unit_array.get(unit))) {
             g->block.leaving = 1;
+            // The party checks out at the desk and pays once all of it is
+            // idle (the unit's tick starts the check-out).
+            g->block.wait_for_group = 1;
             if (g->action.kind == 0 && g->suspended_count == 0 &&
                 (!g->order_queue || g->order_queue->count() == 0))
                 g->activity_record.reset();

@@ -147,7 +147,7 @@ TEST_F(CustomerStepsTest, WithoutUnitsAStayChecksInAndRunsItsDaysToTheCheckOut)
     EXPECT_EQ(rooms->get_room(2)->occupied, 0);
 }
 
-TEST_F(CustomerStepsTest, AnEndedStayInUnitModeTellsItsGuestToLeave)
+TEST_F(CustomerStepsTest, AnEndedStayInUnitModeSendsItsGuestToCheckOut)
 {
     Customer& c = booked();
     c.lodging_firm = hotel->number;
@@ -161,7 +161,11 @@ TEST_F(CustomerStepsTest, AnEndedStayInUnitModeTellsItsGuestToLeave)
     game_clock.day += 2;
     EXPECT_EQ(c.daily_step(1), 0);
     EXPECT_EQ(g->block.leaving, 1);
+    EXPECT_EQ(g->block.wait_for_group, 1) << "it checks out and pays before it goes";
     EXPECT_EQ(g->activity_record, nullptr);
+    // The firm keeps the party until its check-out is done.
+    hotel->frame_step();
+    EXPECT_EQ(unit_array.get(c.unit), g);
 }
 
 TEST_F(CustomerStepsTest, APartyEntersAsGuestUnitsOrNotAtAll)
