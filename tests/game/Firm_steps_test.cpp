@@ -377,7 +377,9 @@ TEST_F(FirmStepsTest, ALeavingGuestIsSentAwayOnceItsFadeHasRun)
         UnitGuest& member = guest_of(member_customer);
         const int32_t lead_unit = lead.unit_number;
         const int32_t member_unit = member.unit_number;
-        lead.block.leaving = k.leaving;
+        // The stay's end stops the whole party; the companion, idle, goes
+        // only with its lead.
+        lead.block.leaving = member.block.leaving = k.leaving;
         lead.block.wait_for_group = k.wait_for_group;
         lead.action.kind = k.action;
         lead.block.hold = k.hold;
