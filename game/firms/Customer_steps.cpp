@@ -257,6 +257,14 @@ int32_t Customer::daily_step(int32_t flag)
             f->check_out_customer(number);
         } else if (auto* g = dynamic_cast<UnitGuest*>(unit_array.get(unit))) {
             g->block.leaving = 1;
+            // The party checks out at the desk and pays once all of it is
+            // idle (the unit's tick starts the check-out): its members take
+            // up nothing new meanwhile.
+            g->block.wait_for_group = 1;
+            for (int32_t m = 0; m < party_size(); ++m)
+                if (const Customer* member = this->member(m))
+                    if (auto* mg = dynamic_cast<UnitGuest*>(unit_array.get(member->unit)))
+                        mg->block.leaving = 1;
             if (g->action.kind == 0 && g->suspended_count == 0 &&
                 (!g->order_queue || g->order_queue->count() == 0))
                 g->activity_record.reset();

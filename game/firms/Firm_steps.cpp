@@ -132,9 +132,13 @@ void Firm::frame_step()
             l->refresh_ratings();
     for (int32_t n = unit_count(); n >= 1; --n) {
         auto* u = dynamic_cast<UnitGuest*>(get_unit(n));
-        // The leave flag of a stay's end, or the leave request an activity
-        // sets when the party gave up or checked out and walked out.
-        if (!is_guest(u) || (!u->block.leaving && u->block.hold == 0))
+        // The leave request an activity sets when the party gave up or
+        // checked out and walked out; a stay's end goes once its check-out
+        // is no longer waited for nor running; a companion goes with its lead.
+        const bool done_leaving = u && u->block.leaving && !u->is_companion() &&
+                                  u->block.wait_for_group == 0 && u->action.kind == 0 &&
+                                  u->suspended_count == 0;
+        if (!is_guest(u) || (!done_leaving && u->block.hold == 0))
             continue;
         // A fading guest goes once its fade has crossed all 255 steps.
         if (const Actor* a = u->actor; a && a->fade_speed != 0.0f) {

@@ -147,21 +147,29 @@ TEST_F(CustomerStepsTest, WithoutUnitsAStayChecksInAndRunsItsDaysToTheCheckOut)
     EXPECT_EQ(rooms->get_room(2)->occupied, 0);
 }
 
-TEST_F(CustomerStepsTest, AnEndedStayInUnitModeTellsItsGuestToLeave)
+TEST_F(CustomerStepsTest, AnEndedStayInUnitModeSendsItsGuestToCheckOut)
 {
-    Customer& c = booked();
+    Customer& c = booked(1);
+    ASSERT_EQ(c.enter_firm(hotel->number), 1);
     c.lodging_firm = hotel->number;
     c.lodging_layout = rooms->number;
-    ASSERT_EQ(c.spawn_guest(hotel->number, rooms->number), c.unit);
     auto* g = dynamic_cast<UnitGuest*>(unit_array.get(c.unit));
+    auto* mate = dynamic_cast<UnitGuest*>(unit_array.get(c.member(0)->unit));
     ASSERT_NE(g, nullptr);
+    ASSERT_NE(mate, nullptr);
     g->action = {};
     g->suspended_count = 0;
     g->release_order(2);
     game_clock.day += 2;
     EXPECT_EQ(c.daily_step(1), 0);
     EXPECT_EQ(g->block.leaving, 1);
+    EXPECT_EQ(g->block.wait_for_group, 1) << "it checks out and pays before it goes";
     EXPECT_EQ(g->activity_record, nullptr);
+    EXPECT_EQ(mate->block.leaving, 1) << "the party takes up nothing new";
+    // The firm keeps the party until its check-out is done.
+    hotel->frame_step();
+    EXPECT_EQ(unit_array.get(c.unit), g);
+    EXPECT_EQ(unit_array.get(c.member(0)->unit), mate);
 }
 
 TEST_F(CustomerStepsTest, APartyEntersAsGuestUnitsOrNotAtAll)

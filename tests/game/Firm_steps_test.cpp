@@ -5,6 +5,7 @@
 // lodging guests back into their rooms.
 #include "FirmFixture.h"
 
+#include "activities/ActivityTypes.h"
 #include "firms/Service.h"
 #include "items/ItemArray.h"
 #include "items/ItemCounters.h"
@@ -350,20 +351,24 @@ TEST_F(FirmStepsTest, LeavingAfterNoonOfTheLastDayCancelsNoNightOfOtherBookings)
     }
 }
 
-// A party whose stay ended (the leave flag) or whose lead's activity asked
-// to leave (a failed arrival, a check-out done) is sent away whole; a
-// guest with neither stays.
+// A party whose lead's activity asked to leave (a failed arrival, a
+// check-out done), or whose stay ended and whose lead is done with its
+// check-out, is sent away whole; a party whose lead still waits for it to
+// check out, or is checking out, stays and pays first.
 TEST_F(FirmStepsTest, ALeavingGuestIsSentAwayOnceItsFadeHasRun)
 {
     const struct
     {
         const char* why;
-        uint8_t leaving;
+        uint8_t leaving, wait_for_group;
+        int8_t action;
         int32_t hold;
         bool gone;
-    } cases[] = {{"the stay ended", 1, 0, true},
-                 {"the activity asked to leave", 0, 1, true},
-                 {"staying", 0, 0, false}};
+    } cases[] = {{"the stay ended, the check-out over", 1, 0, 0, 0, true},
+                 {"the stay ended, the party not yet checked out", 1, 1, 0, 0, false},
+                 {"the stay ended, checking out", 1, 0, ACT_CHECK_OUT, 0, false},
+                 {"the activity asked to leave", 0, 0, 0, 1, true},
+                 {"staying", 0, 0, 0, 0, false}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.why);
         const int32_t c = customer(firm->number, 1);
@@ -372,12 +377,20 @@ TEST_F(FirmStepsTest, ALeavingGuestIsSentAwayOnceItsFadeHasRun)
         UnitGuest& member = guest_of(member_customer);
         const int32_t lead_unit = lead.unit_number;
         const int32_t member_unit = member.unit_number;
-        lead.block.leaving = k.leaving;
+        // The stay's end stops the whole party; the companion, idle, goes
+        // only with its lead.
+        lead.block.leaving = member.block.leaving = k.leaving;
+        lead.block.wait_for_group = k.wait_for_group;
+        lead.action.kind = k.action;
         lead.block.hold = k.hold;
         firm->frame_step();
         EXPECT_EQ(unit_array.get(lead_unit) == nullptr, k.gone);
         EXPECT_EQ(unit_array.get(member_unit) == nullptr, k.gone);
         EXPECT_EQ(firm->unit_count(), k.gone ? 0 : 2);
+        if (!k.gone) {
+            firm->send_guest_away(member_unit, 0);
+            firm->send_guest_away(lead_unit, 0);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "PlayInput.h"
 
+#include "detail/i_unitdetail.h"
 #include "dialog/DialogGroup.h"
 #include "dialog/DialogManager.h"
 #include "en/GameClock.h"
@@ -141,28 +142,6 @@ bool bought_plot_centre(D3DVECTOR& at)
     return false;
 }
 
-// Whether a window (not the full-screen backdrop) lies over the screen
-// point, or the point is near the screen's edge.
-bool covered(int32_t x, int32_t y)
-{
-    int32_t w = 0, h = 0;
-    screen_size(w, h);
-    if (x < 8 || y < 8 || x > w - 8 || y > h - 8)
-        return true;
-    DialogGroup& root = dialog_manager.root;
-    for (uint32_t i = 0; i < root.member_count(); ++i) {
-        const DialogObject* m = root.member_at(i);
-        if (!m || !m->is_shown())
-            continue;
-        const DialogRect& r = m->rect;
-        if (r.x1 <= 0 && r.y1 <= 0 && r.x2 >= w && r.y2 >= h)
-            continue;
-        if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2)
-            return true;
-    }
-    return false;
-}
-
 // The view panned, as the pointer at the screen's lower edge pans it,
 // until the floor's cell shows clear of the windows.
 Script bring_into_view(Player& p, int32_t x, int32_t y)
@@ -188,6 +167,31 @@ Script bring_into_view(Player& p, int32_t x, int32_t y)
 }
 
 } // namespace
+
+bool covered(int32_t x, int32_t y)
+{
+    int32_t w = 0, h = 0;
+    screen_size(w, h);
+    if (x < 8 || y < 8 || x > w - 8 || y > h - 8)
+        return true;
+    DialogGroup& root = dialog_manager.root;
+    for (uint32_t i = 0; i < root.member_count(); ++i) {
+        const DialogObject* m = root.member_at(i);
+        if (!m || !m->is_shown())
+            continue;
+        const DialogRect& r = m->rect;
+        if (r.x1 <= 0 && r.y1 <= 0 && r.x2 >= w && r.y2 >= h)
+            continue;
+        if (x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2)
+            return true;
+    }
+    return false;
+}
+
+int32_t unit_detail_unit()
+{
+    return menu_manager.menu_set->unit_detail.shown_unit;
+}
 
 bool item_shown(const std::string& code)
 {

@@ -101,4 +101,10 @@ std::string day_figures();
 Firm* player_inn();
 Room* room_at(const Floor& f, int32_t x, int32_t y);
 
+// Whether a window (not the full-screen backdrop) lies over the screen
+// point, or the point is near the screen's edge.
+bool covered(int32_t x, int32_t y);
+// The unit the unit detail window is set to show.
+int32_t unit_detail_unit();
+
 } // namespace play::road
