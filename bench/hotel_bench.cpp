@@ -1,14 +1,15 @@
 // The game work of a frame in a full hotel, in-process on the demo pack and
 // the null device: a new game in the demo town, the inn built on its land
-// and entered, guest rooms of the pack's door and bed drawn on each of its floors as
-// the room tool draws them, the inn opened; then 1,000, 10,000 or 50,000
-// guests, each a customer of the town booked into a room in turn and lodged
-// in it (the rooms share them), a dozen walking in from the entrance; what
-// they do then the game chooses. After four hours of
-// the game at a fast pace each iteration is one frame without its input and its drawing: the
-// game step (units' frame step, the viewed floor's loading, the view) and
-// the game tick (units, firms, items, lifts). Counters: game ticks a second
-// and the resident memory the guests took, per guest.
+// and entered, guest rooms of the pack's door and bed drawn on each of its
+// floors as the room tool draws them, the inn opened; then 1,000, 10,000 or
+// 50,000 guests, each a customer of the town booked into a room in turn and
+// lodged in it (the rooms share them), a dozen walking in from the
+// entrance; what they do then the game chooses. After four hours of the
+// game at a fast pace each iteration is one frame without its input and its
+// drawing: the game step (units' frame step, the viewed floor's loading,
+// the view) and the game tick (units, firms, items, lifts). Counters: game
+// ticks a second, the memory the guests took per guest (with their
+// customers) and how many guests are at each activity.
 #include "LobbyFrames.h"
 
 #include "firms/Customer.h"
@@ -26,12 +27,13 @@
 #include "units/UnitGuest.h"
 #include "units/UnitTables.h"
 
-#include <benchmark/benchmark.h>
-
 #include "en/GameClock.h"
 
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,13 +46,11 @@ constexpr float quarter = 1.5707964f;
 constexpr int32_t arrivals = 12;
 constexpr int settle_frames = 1200;
 
-// The resident memory of the process in bytes.
-double resident_bytes()
+// The bytes the allocator has handed out and not had back: unlike the
+// resident size, blind to what an earlier run left free.
+double allocated_bytes()
 {
-    std::ifstream in("/proc/self/statm");
-    double pages = 0.0, resident = 0.0;
-    in >> pages >> resident;
-    return resident * 4096.0;
+    return static_cast<double>(mallinfo2().uordblks);
 }
 
 // An item of the pack put into the room at cell (x, y) as the item cursor
@@ -216,9 +216,9 @@ void BM_HotelFrameGameWork(benchmark::State& state)
             return;
         inn->state = Firm::state_open;
         game_sys.set_speed(1.0f);
-        const double before = resident_bytes();
+        const double before = allocated_bytes();
         filled = fill(*inn, rooms, guests);
-        per_guest = (resident_bytes() - before) / guests;
+        per_guest = (allocated_bytes() - before) / guests;
         if (!filled)
             return;
         // Four hours of the game at a fast pace: the guests go their ways.
