@@ -61,11 +61,12 @@ Unit* unit_at(int32_t n)
 }
 
 // Every unit whose floor is f, from the last to the first; fn may answer
-// false to stop.
+// false to stop. The numbers are taken first, as fn may move a unit.
 template <class Fn> void each_unit_on(const Floor& f, Fn fn)
 {
-    for (int32_t n = unit_array.count(); n >= 1; --n) {
-        Unit* u = unit_at(n);
+    const std::vector<int32_t> numbers = unit_array.units_on_floor(f.number);
+    for (auto n = numbers.rbegin(); n != numbers.rend(); ++n) {
+        Unit* u = unit_at(*n);
         if (u && u->floor == f.number && !fn(*u))
             return;
     }

@@ -11,6 +11,8 @@
 
 #include "en/GameSys.h"
 
+#include <algorithm>
+
 UnitArray unit_array;
 
 UnitArray::UnitArray() : list_(sizeof(Unit*), grow_step, reuse_delay)
@@ -109,6 +111,7 @@ int32_t UnitArray::append(Unit* unit)
         return 0;
     }
     unit->unit_number = n;
+    unit_changed_floor(n, 0, unit->floor);
     return n;
 }
 
@@ -135,6 +138,7 @@ void UnitArray::remove_unit(int32_t n)
         return;
     if (!u->hidden)
         u->leave_floor_cells();
+    unit_changed_floor(n, u->floor, 0);
     // The slot empties first: what the unit's deinit does to the list
     // never finds it half deleted.
     *static_cast<Unit**>(list_.element(n)) = nullptr;
@@ -153,7 +157,35 @@ void UnitArray::free_all()
         }
     }
     list_.clear(0);
+    by_floor_.clear();
     stroll_forget_walkers();
+}
+
+std::vector<int32_t> UnitArray::units_on_floor(int32_t floor_number) const
+{
+    const auto it = by_floor_.find(floor_number);
+    return it == by_floor_.end() ? std::vector<int32_t>{} : it->second;
+}
+
+void UnitArray::unit_changed_floor(int32_t n, int32_t from, int32_t to)
+{
+    if (from == to)
+        return;
+    if (from != 0) {
+        if (auto it = by_floor_.find(from); it != by_floor_.end()) {
+            std::vector<int32_t>& v = it->second;
+            if (auto at = std::lower_bound(v.begin(), v.end(), n); at != v.end() && *at == n)
+                v.erase(at);
+            if (v.empty())
+                by_floor_.erase(it);
+        }
+    }
+    if (to != 0) {
+        std::vector<int32_t>& v = by_floor_[to];
+        // A number given out again may still stand where its last unit was.
+        if (auto at = std::lower_bound(v.begin(), v.end(), n); at == v.end() || *at != n)
+            v.insert(at, n);
+    }
 }
 
 void UnitArray::tick_all()

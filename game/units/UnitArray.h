@@ -9,6 +9,8 @@
 #include "ilib/Dynarrb.h"
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 class Unit;
 
@@ -57,8 +59,17 @@ public:
     int32_t count() const { return list_.count(); }
     Dynarrb& array() { return list_; }
 
+    // The numbers of the listed units whose floor is floor_number, lowest
+    // first: a floor's display walks its own units, not the whole list.
+    std::vector<int32_t> units_on_floor(int32_t floor_number) const;
+    // Listed unit n has gone from one floor to another (0: none).
+    void unit_changed_floor(int32_t n, int32_t from, int32_t to);
+
 private:
     Dynarrb list_; // Unit pointers
+    // Unit numbers by floor, each sorted; kept where a listed unit changes
+    // floor, is listed, loaded or deleted.
+    std::unordered_map<int32_t, std::vector<int32_t>> by_floor_;
 };
 
 extern UnitArray unit_array;

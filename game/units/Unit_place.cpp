@@ -242,7 +242,10 @@ void Unit::set_floor_index(int32_t floor_number)
         if (f->reflection_texture)
             set_reflection_part(*this, 1);
     }
+    const int32_t from = floor;
     floor = floor_number;
+    if (unit_array.get(unit_number) == this)
+        unit_array.unit_changed_floor(unit_number, from, floor);
 }
 
 void Unit::set_off_floor_cells(int32_t flag)

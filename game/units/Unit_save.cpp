@@ -3,6 +3,7 @@
 // Everything a load reads is checked and kept apart until the whole unit
 // has come, so a refused unit is left as it was.
 #include "units/Unit.h"
+#include "units/UnitArray.h"
 
 #include "activities/Stroll.h"
 #include "units/UnitTables.h"
@@ -154,7 +155,10 @@ void Unit::take_saved(SavedUnit& in)
     stroll_forget_walkers();
     free_owned();
     route.destroy();
+    const int32_t old_floor = floor;
     fields_from_record(f, *this);
+    if (unit_array.get(unit_number) == this)
+        unit_array.unit_changed_floor(unit_number, old_floor, floor);
     path = in.path;
     route.points = in.points.release();
     path.points_slot = route.points ? 1 : 0;

@@ -4,12 +4,17 @@
 #include "UnitFixture.h"
 
 #include "flow/TutorUnit.h"
+#include "ilib/File.h"
+#include "savegame/GameSections.h"
+#include "support/TempDir.h"
+#include "support/TestRandom.h"
 #include "units/UnitClass24.h"
 #include "units/UnitClasses.h"
 #include "units/UnitGuest.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -177,6 +182,80 @@ TEST_F(UnitArrayTest, PassesRunFromTheLastNumberDownAndStampTheTick)
     EXPECT_EQ(CountingUnit::frames, (std::vector<int32_t>{4, 3, 1}));
     unit_array.free_all();
     EXPECT_EQ(unit_array.count(), 0);
+}
+
+// Every listed unit's number by its floor, lowest first, from a walk of the
+// whole list.
+std::map<int32_t, std::vector<int32_t>> scan_floors()
+{
+    std::map<int32_t, std::vector<int32_t>> out;
+    for (int32_t n = 1; n <= unit_array.count(); ++n)
+        if (Unit* u = unit_array.get(n); u && u->floor != 0)
+            out[u->floor].push_back(n);
+    return out;
+}
+
+TEST_F(UnitArrayTest, EachFloorsUnitsAreThoseAScanFindsThroughMovesFreesAndALoad)
+{
+    const std::vector<int32_t> floors = {floor->number, add_test_floor(), add_test_floor()};
+    auto expect_kept = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto want = scan_floors();
+        for (int32_t f : floors) {
+            const auto it = want.find(f);
+            EXPECT_EQ(unit_array.units_on_floor(f),
+                      it == want.end() ? std::vector<int32_t>{} : it->second)
+                << "floor " << f;
+        }
+        EXPECT_TRUE(unit_array.units_on_floor(0).empty()) << "no unit is kept as on no floor";
+    };
+    TestRandom rng(94);
+    for (int i = 0; i < 40; ++i) {
+        Unit& u = add_test_unit_of_class();
+        if (rng.coin())
+            u.set_floor_index(floors[rng.below(3)]);
+    }
+    expect_kept("made");
+    for (int step = 0; step < 300; ++step) {
+        const int32_t n = rng.range(1, unit_array.count());
+        Unit* u = unit_array.get(n);
+        switch (rng.below(4)) {
+        case 0:
+            if (u)
+                unit_array.remove_unit(n);
+            break;
+        case 1:
+            game_sys.total_game_time += 300000; // freed numbers serve again
+            add_test_unit_of_class().set_floor_index(floors[rng.below(3)]);
+            break;
+        default:
+            if (u)
+                u->set_floor_index(rng.below(4) == 0 ? 0 : floors[rng.below(3)]);
+        }
+    }
+    expect_kept("moved, freed and made again");
+
+    TempDir dir;
+    const std::string path = dir / "units.sav";
+    const auto before = scan_floors();
+    {
+        File f;
+        f.create(path.c_str(), 0, 1);
+        ASSERT_TRUE(save_units(f));
+    }
+    unit_array.free_all();
+    expect_kept("freed");
+    {
+        File f;
+        f.open(path.c_str(), 0, 1);
+        ASSERT_TRUE(load_units(f));
+    }
+    EXPECT_EQ(scan_floors(), before);
+    expect_kept("loaded");
+    for (int32_t n = unit_array.count(); n >= 1; --n)
+        if (Unit* u = unit_array.get(n))
+            u->set_floor_index(floors[size_t(n) % floors.size()]);
+    expect_kept("moved after the load");
 }
 
 TEST_F(UnitArrayTest, NoNumberAbove65535)
