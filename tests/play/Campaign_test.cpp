@@ -10,6 +10,7 @@
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
+#include "firms/Firm.h"
 #include "floors/Floor.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
@@ -127,6 +128,33 @@ Script chapter4(Player& p)
 TEST_F(Campaign, ChapterFourIsPlayedToItsEnd)
 {
     plays_to_its_end(chapter4(player()));
+}
+
+// Chapter 2's first pages: the room list opened and, while it stays open,
+// the top bar's up button; the inn closed from the bottom bar, and the build
+// mode opened on the floor above.
+Script chapter2_to_the_build_mode(Player& p)
+{
+    PLAY(c::start_chapter(p, 2));
+    PLAY(c::next(p, 1));
+    PLAY(c::follow(p, 2, 1));
+    PLAY(c::follow(p, 3, 1));
+    // The bar's close button and its question answered yes.
+    PLAY(c::follow_until(
+        p, 4, [] { return shown_control("CloseFirmDialogYesB") != nullptr; }, "the question", 1));
+    PLAY(p.click("CloseFirmDialogYesB"));
+    PLAY(c::follow(p, 5, 1));
+    PLAY(c::page_opens(p, 6));
+    const Floor* f = viewed_floor();
+    PLAY_REQUIRE(f && f->level == 2, "the view on the floor above");
+    const Firm* inn = road::player_inn();
+    PLAY_REQUIRE(inn && inn->state == Firm::state_closed, "the inn closed");
+    PLAY_REQUIRE(shown_control("ItemMenu"), "the build mode's item menu");
+}
+
+TEST_F(Campaign, ChapterTwoTakesTheFloorAboveWithTheRoomListOpen)
+{
+    plays_to_its_end(chapter2_to_the_build_mode(player()));
 }
 
 TEST_F(Campaign, ChapterThreeIsPlayedToItsEnd)
