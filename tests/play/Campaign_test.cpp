@@ -10,9 +10,11 @@
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
+#include "firms/Firm.h"
 #include "floors/Floor.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
+#include "rooms/Room.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,81 @@ Script chapter3(Player& p)
     PLAY(c::next(p, 3));
     PLAY(c::next(p, 4));
     PLAY(c::close(p, 5));
+}
+
+// The upper floor's restaurant double-clicked in the 3D view, its walls
+// lowered first so that the click reaches its floor: its room window opens.
+Script open_restaurant(Player& p)
+{
+    PLAY(p.click("FloorOnlyButton"));
+    const Floor* f = viewed_floor();
+    PLAY_REQUIRE(f, "a floor in view");
+    const Room* restaurant = nullptr;
+    for (int32_t n = 1; n <= room_list.count() && !restaurant; ++n)
+        if (const Room* r = room_list.get(n); r && r->floor == f->number && r->type_code == 2)
+            restaurant = r;
+    PLAY_REQUIRE(restaurant, "a restaurant on the viewed floor");
+    int32_t x = 0, y = 0;
+    PLAY_REQUIRE(screen_of_cell(*f, static_cast<float>(restaurant->x) + restaurant->width / 2.0f,
+                                static_cast<float>(restaurant->y) + restaurant->height / 2.0f, x,
+                                y),
+                 "the restaurant's middle on the screen");
+    PLAY(p.hover_world(x, y));
+    PLAY(p.click_world(x, y, 0, 2));
+    PLAY(p.wait_for([] { return shown_control("RoomDetailCloseButton") != nullptr; }, 10,
+                    "the restaurant's room window"));
+}
+
+Script chapter4(Player& p)
+{
+    PLAY(c::start_chapter(p, 4));
+    PLAY(c::next(p, 1));
+    PLAY(c::next(p, 2));
+    PLAY(open_restaurant(p));
+    PLAY(c::next(p, 3));
+    // The food menu from the room window, then a dish's detail.
+    PLAY(c::follow(p, 4, 2));
+    PLAY(c::follow(p, 5, 2));
+    for (int page = 6; page <= 8; ++page)
+        PLAY(c::next(p, page));
+    // The information bar's market research.
+    PLAY(c::follow_until(
+        p, 9, [] { return tutorial.step != 9; }, "the market research", 3));
+    for (int page = 10; page <= 11; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::close(p, 12));
+}
+
+TEST_F(Campaign, ChapterFourIsPlayedToItsEnd)
+{
+    plays_to_its_end(chapter4(player()));
+}
+
+// Chapter 2's first pages: the room list opened and, while it stays open,
+// the top bar's up button; the inn closed from the bottom bar, and the build
+// mode opened on the floor above.
+Script chapter2_to_the_build_mode(Player& p)
+{
+    PLAY(c::start_chapter(p, 2));
+    PLAY(c::next(p, 1));
+    PLAY(c::follow(p, 2, 1));
+    PLAY(c::follow(p, 3, 1));
+    // The bar's close button and its question answered yes.
+    PLAY(c::follow_until(
+        p, 4, [] { return shown_control("CloseFirmDialogYesB") != nullptr; }, "the question", 1));
+    PLAY(p.click("CloseFirmDialogYesB"));
+    PLAY(c::follow(p, 5, 1));
+    PLAY(c::page_opens(p, 6));
+    const Floor* f = viewed_floor();
+    PLAY_REQUIRE(f && f->level == 2, "the view on the floor above");
+    const Firm* inn = road::player_inn();
+    PLAY_REQUIRE(inn && inn->state == Firm::state_closed, "the inn closed");
+    PLAY_REQUIRE(shown_control("ItemMenu"), "the build mode's item menu");
+}
+
+TEST_F(Campaign, ChapterTwoTakesTheFloorAboveWithTheRoomListOpen)
+{
+    plays_to_its_end(chapter2_to_the_build_mode(player()));
 }
 
 TEST_F(Campaign, ChapterThreeIsPlayedToItsEnd)
