@@ -367,21 +367,9 @@ void settings()
         {0, &counter}, {1, &seat},        {2, &flags},       {3, &device},      {4, &lamp},
         {8, &paid},    {9, &dining},      {11, &restaurant}, {12, &light_item}, {36, &painting},
         {37, &tile},   {38, &controller}, {39, &pool_tile},  {40, &claimable},  {41, &linked}};
-    for (const auto& [pick, it] : classes) {
-        const std::string p = path_in("fuzz_item_class_block", "class.tmp");
-        {
-            File out;
-            out.create(p.c_str(), 0, 1);
-            it->save(out);
-        }
-        std::ifstream in(p, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
-        in.close();
-        fs::remove(p);
+    for (const auto& [pick, it] : classes)
         write("fuzz_item_class_block", "class" + std::to_string(pick) + ".sav",
-              std::string(1, char(pick)) + bytes);
-    }
+              std::string(1, char(pick)) + saved_image(*it));
 }
 
 void run_lengths()
@@ -1304,16 +1292,8 @@ void units()
             u->order_queue->add(u, ORDER_USE_ITEM, 1, 0, 1, 1, 32, 0, 0, 500);
             u->order_queue->current.init(uint32_t(1 + id % 27), 1, 0, 1, 2, 48, 48, 0, 0);
         }
-        {
-            File out;
-            out.create(p.c_str(), 0, 1);
-            u->save(out);
-        }
-        std::ifstream in(p, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
         write("fuzz_unit_record", "class" + std::to_string(id) + ".sav",
-              std::string(1, char(id - 1)) + bytes);
+              std::string(1, char(id - 1)) + saved_image(*u));
         // A guest as another build wrote it, with its node route.
         if (auto* g = dynamic_cast<UnitGuest*>(u)) {
             {
@@ -1512,17 +1492,21 @@ void town_images()
 void ground_images()
 {
     auto saved = [](const auto& object) { return saved_image(object); };
+    // A 3 x 2 pathway with one tile laid and one previewed.
+    auto lay_pathway = [](Pathway& w) {
+        w.width = 3;
+        w.height = 2;
+        w.tiles = {0, 1, 0, 0, 0, 0};
+        w.tile_count = 1;
+        w.preview = {0, 0, 0, 0, 0, 2};
+        w.preview_count = 1;
+        w.preview_rect[0] = w.preview_rect[2] = 2;
+        w.preview_rect[1] = w.preview_rect[3] = 1;
+    };
     Pathway p;
     p.number = 1;
     p.floor = 1;
-    p.width = 3;
-    p.height = 2;
-    p.tiles = {0, 1, 0, 0, 0, 0};
-    p.tile_count = 1;
-    p.preview = {0, 0, 0, 0, 0, 2};
-    p.preview_count = 1;
-    p.preview_rect[0] = p.preview_rect[2] = 2;
-    p.preview_rect[1] = p.preview_rect[3] = 1;
+    lay_pathway(p);
     p.stacks[5].assign(16, 0);
     p.stacks[5][0] = 1;
     p.stack_count[5] = 1;
@@ -1551,29 +1535,24 @@ void ground_images()
     if (PathTileModel* b = path_tile_list.get(2))
         b->pathway = 1;
     pathways.PtrArray::add_new();
-    if (Pathway* w = pathways.get(1)) {
-        w->width = 3;
-        w->height = 2;
-        w->tiles = {0, 1, 0, 0, 0, 0};
-        w->tile_count = 1;
-        w->preview = {0, 0, 0, 0, 0, 2};
-        w->preview_count = 1;
-        w->preview_rect[0] = w->preview_rect[2] = 2;
-        w->preview_rect[1] = w->preview_rect[3] = 1;
-    }
+    if (Pathway* w = pathways.get(1))
+        lay_pathway(*w);
     write("fuzz_ground_images", "lists", std::string(1, '\2') + saved(Lists{}));
     pathways.free();
     path_tile_list.clear();
 
     // A pool of 2 x 1 tiles, one laid, with an empty facility list.
+    auto lay_pool = [](Pool& w) {
+        w.width = 2;
+        w.height = 1;
+        w.tiles = {1, 0};
+        w.tile_count = 1;
+        w.preview = {0, 0};
+    };
     Pool pool;
     pool.number = 1;
     pool.floor = 1;
-    pool.width = 2;
-    pool.height = 1;
-    pool.tiles = {1, 0};
-    pool.tile_count = 1;
-    pool.preview = {0, 0};
+    lay_pool(pool);
     pool.facilities = std::make_unique<Dynarr>(4, 30);
     write("fuzz_ground_images", "pool", std::string(1, '\3') + saved(pool));
     pool.forget_tiles();
@@ -1596,13 +1575,8 @@ void ground_images()
     if (PoolTileModel* a = pool_tile_list.get(1))
         a->pool = 1;
     pool_sys.PtrArray::add_new();
-    if (Pool* w = pool_sys.get(1)) {
-        w->width = 2;
-        w->height = 1;
-        w->tiles = {1, 0};
-        w->tile_count = 1;
-        w->preview = {0, 0};
-    }
+    if (Pool* w = pool_sys.get(1))
+        lay_pool(*w);
     write("fuzz_ground_images", "pool_lists", std::string(1, '\5') + saved(PoolLists{}));
     if (Pool* w = pool_sys.get(1))
         w->forget_tiles();
