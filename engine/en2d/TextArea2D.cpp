@@ -18,11 +18,6 @@ using namespace text_edit2d;
 
 uint32_t TextArea2D::blink_start = 0;
 
-TextArea2D::TextArea2D()
-{
-    receiver.init(&TextArea2D::on_message, this);
-}
-
 TextArea2D::~TextArea2D()
 {
     release();
@@ -35,23 +30,17 @@ void TextArea2D::create(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const ch
 {
     release();
     rect = {x0, y0, x1, y1};
-    font = text_font;
-    colour = caret_colour = text_colour;
-    draw_options[0] = opt1;
-    draw_options[1] = opt2;
-    draw_options[2] = opt3;
-    align = alignment;
-    scaled = is_scaled;
-    no_copy = copy_off;
-    focused = selecting = 0;
-    limit = std::clamp<int32_t>(text_limit, 0, max_limit);
-    const int32_t cell = font ? font->cell_height : 0;
-    visible_lines = cell + 2 > 0 ? int16_t((y1 - y0 + 1) / (cell + 2)) : 0;
+    set_up(text_limit, text_font, text_colour, opt1, opt2, opt3, alignment, is_scaled, copy_off);
+    count_visible_lines();
     text = static_cast<char*>(MEM_GET_CLEAR(size_t(limit) + size_t(code_page.char_width)));
     set_text(initial);
-    clear_on_escape = 0;
-    pending_key = 0;
-    receiver.init(&TextArea2D::on_message, this);
+    receiver.init(&on_message, this);
+}
+
+void TextArea2D::count_visible_lines()
+{
+    const int32_t cell = font ? font->cell_height : 0;
+    visible_lines = cell + 2 > 0 ? int16_t((rect.y1 - rect.y0 + 1) / (cell + 2)) : 0;
 }
 
 void TextArea2D::free_lines()
@@ -180,8 +169,7 @@ void TextArea2D::select_all()
 void TextArea2D::move(int16_t x, int16_t y, int16_t x1, int16_t y1, uint8_t relative)
 {
     TextEdit2D::move(x, y, x1, y1, relative);
-    const int32_t cell = font ? font->cell_height : 0;
-    visible_lines = cell + 2 > 0 ? int16_t((rect.y1 - rect.y0 + 1) / (cell + 2)) : 0;
+    count_visible_lines();
 }
 
 void TextArea2D::sync()
@@ -259,16 +247,7 @@ int32_t TextArea2D::x_of(int32_t index, int32_t line) const
                                                      &sword_table, 0, nullptr, nullptr, 0))
                              : 0;
     };
-    switch (align & 0x0F) {
-    case 1:
-        return x0 + part;
-    case 2:
-        return x0 + part + (x1 - x0 - whole()) / 2;
-    case 3:
-        return x1 + part - whole();
-    default:
-        return -1;
-    }
+    return aligned_x(align & 0x0F, x0, x1, part, whole);
 }
 
 void TextArea2D::place_caret(int32_t x, int32_t y, bool move_anchor)
@@ -435,11 +414,6 @@ void TextArea2D::paste(const char* pasted)
         caret_line = int16_t(line_of(anchor_index));
 }
 
-void TextArea2D::on_message(void* user, int32_t msg, intptr_t first, intptr_t second)
-{
-    dispatch(static_cast<TextArea2D*>(user), msg, first, second);
-}
-
 void TextArea2D::after_cut()
 {
     relayout();
@@ -448,9 +422,7 @@ void TextArea2D::after_cut()
 
 void TextArea2D::draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t pass)
 {
-    if (!shown || !text || !font)
-        return;
-    if ((pass & 1) && pass != 7)
+    if (!draws(pass))
         return;
     int16_t x0, y0, x1, y1;
     float sx, sy;

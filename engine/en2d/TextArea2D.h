@@ -25,7 +25,6 @@ public:
     // The caret blink clock of every text area.
     static uint32_t blink_start;
 
-    TextArea2D();
     ~TextArea2D() override;
 
     void create(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* initial,
@@ -38,8 +37,6 @@ public:
     void select_all() override;
     void move(int16_t x, int16_t y, int16_t x1, int16_t y1, uint8_t relative);
     void draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t pass);
-
-    static void on_message(void* user, int32_t msg, intptr_t first, intptr_t second);
 
     // Lays the text out again; false when it would need more than
     // max_breaks line starts (the layout then keeps the first max_breaks).
@@ -56,6 +53,8 @@ public:
 
 private:
     void free_lines();
+    // How many lines the rectangle holds at the font's pitch.
+    void count_visible_lines();
     uint32_t& blink_clock() const override { return blink_start; }
     void screen_rect(int16_t& x0, int16_t& y0, int16_t& x1, int16_t& y1, float& sx,
                      float& sy) const override;

@@ -13,11 +13,6 @@ using namespace text_edit2d;
 
 uint32_t TextBox2D::blink_start = 0;
 
-TextBox2D::TextBox2D()
-{
-    receiver.init(&TextBox2D::on_message, this);
-}
-
 TextBox2D::~TextBox2D()
 {
     leave_focus_ring();
@@ -33,24 +28,12 @@ void TextBox2D::create(int16_t x0, int16_t y0, int16_t x1, char* text_buffer, in
     rect.x1 = x1;
     rect.y1 = int16_t(y0 + (text_font ? text_font->cell_height : 0) - 1);
     text = text_buffer;
-    limit = std::clamp<int32_t>(text_limit, 0, max_limit);
-    font = text_font;
-    colour = text_colour;
-    draw_options[0] = opt1;
-    draw_options[1] = opt2;
-    draw_options[2] = opt3;
-    align = alignment;
-    scaled = is_scaled;
+    set_up(text_limit, text_font, text_colour, opt1, opt2, opt3, alignment, is_scaled, copy_off);
     char_filter = filter;
-    no_copy = copy_off;
-    focused = selecting = 0;
     caret_offset = anchor_offset = caret_index = anchor_index = 0;
-    caret_colour = colour;
-    clear_on_escape = 0;
-    pending_key = 0;
     // Re-creating a box keeps its ring membership.
     if (!receiver.chain)
-        receiver.init(&TextBox2D::on_message, this);
+        receiver.init(&on_message, this);
 }
 
 void TextBox2D::create_aligned(int16_t x0, int16_t y0, int16_t x1, int16_t y1, char* text_buffer,
@@ -105,19 +88,9 @@ int32_t TextBox2D::x_of(int32_t i) const
     screen_rect(x0, y0, x1, y1, sx, sy);
     const int32_t part =
         font->measure(text, int16_t(i), 0, 0, sx, &sword_table, 0, nullptr, nullptr, 0);
-    auto whole = [&]() {
+    return aligned_x(align, x0, x1, part, [&]() {
         return int32_t(font->measure(text, -1, 0, 0, sx, &sword_table, 0, nullptr, nullptr, 0));
-    };
-    switch (align) {
-    case 1:
-        return x0 + part;
-    case 2:
-        return x0 + part + (x1 - x0 - whole()) / 2;
-    case 3:
-        return x1 + part - whole();
-    default:
-        return -1;
-    }
+    });
 }
 
 void TextBox2D::place_caret(int32_t x, int32_t, bool move_anchor)
@@ -271,16 +244,9 @@ void TextBox2D::paste(const char* pasted)
     caret_offset = anchor_offset = int16_t(from + len);
 }
 
-void TextBox2D::on_message(void* user, int32_t msg, intptr_t first, intptr_t second)
-{
-    dispatch(static_cast<TextBox2D*>(user), msg, first, second);
-}
-
 void TextBox2D::draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t pass)
 {
-    if (!shown || !text || !font)
-        return;
-    if ((pass & 1) && pass != 7)
+    if (!draws(pass))
         return;
     int16_t x0, y0, x1, y1;
     float sx, sy;

@@ -19,7 +19,6 @@ public:
     // The caret blink clock of every text box.
     static uint32_t blink_start;
 
-    TextBox2D();
     ~TextBox2D() override;
 
     void create(int16_t x0, int16_t y0, int16_t x1, char* text_buffer, int32_t text_limit,
@@ -33,9 +32,6 @@ public:
     void clear();
     // pass: 7 everything, 4 the text, 2 caret and selection.
     void draw(int layer, uint8_t draw_text, uint8_t draw_caret, uint8_t pass);
-
-    // The focus ring's callback; user is the box.
-    static void on_message(void* user, int32_t msg, intptr_t first, intptr_t second);
 
     // The caret index for a screen x.
     int16_t caret_at(int32_t x) const;

@@ -28,6 +28,34 @@ Color record_of(uint32_t colour)
 
 } // namespace
 
+TextEdit2D::TextEdit2D()
+{
+    receiver.init(&TextEdit2D::on_message, this);
+}
+
+void TextEdit2D::set_up(int32_t text_limit, Font2D* text_font, uint32_t text_colour, int16_t opt1,
+                        int16_t opt2, int16_t opt3, uint8_t alignment, uint8_t is_scaled,
+                        uint8_t copy_off)
+{
+    limit = std::clamp<int32_t>(text_limit, 0, max_limit);
+    font = text_font;
+    colour = caret_colour = text_colour;
+    draw_options[0] = opt1;
+    draw_options[1] = opt2;
+    draw_options[2] = opt3;
+    align = alignment;
+    scaled = is_scaled;
+    no_copy = copy_off;
+    focused = selecting = 0;
+    clear_on_escape = 0;
+    pending_key = 0;
+}
+
+bool TextEdit2D::draws(uint8_t pass) const
+{
+    return shown && text && font && (!(pass & 1) || pass == 7);
+}
+
 void TextEdit2D::set_focusable(uint8_t on)
 {
     if ((on != 0) == (in_focus_ring != 0))
@@ -167,8 +195,9 @@ int32_t TextEdit2D::key_code(intptr_t key_data)
     return key_to_char(scan, input.modifiers, 0, key_options);
 }
 
-void TextEdit2D::dispatch(TextEdit2D* edit, int32_t msg, intptr_t first, intptr_t second)
+void TextEdit2D::on_message(void* user, int32_t msg, intptr_t first, intptr_t second)
 {
+    auto* edit = static_cast<TextEdit2D*>(user);
     if (!edit)
         return;
     switch (msg) {

@@ -33,7 +33,7 @@ public:
     KeyFocusReceiver receiver;
     int32_t pending_key = 0;
 
-    TextEdit2D() = default;
+    TextEdit2D();
     TextEdit2D(const TextEdit2D&) = delete;
     TextEdit2D& operator=(const TextEdit2D&) = delete;
 
@@ -52,9 +52,34 @@ public:
     // The selected bytes, as copy puts them on the clipboard.
     int32_t selection(int32_t& from, int32_t& to) const;
 
+    // The focus ring's callback; user is the field.
+    static void on_message(void* user, int32_t msg, intptr_t first, intptr_t second);
+
 protected:
-    // The focus ring's messages, for the kind's own callback.
-    static void dispatch(TextEdit2D* edit, int32_t msg, intptr_t first, intptr_t second);
+    // What create sets alike in every kind: the look, the length limit, and
+    // no focus, selection, pending key or clearing on Escape yet.
+    void set_up(int32_t text_limit, Font2D* text_font, uint32_t text_colour, int16_t opt1,
+                int16_t opt2, int16_t opt3, uint8_t alignment, uint8_t is_scaled, uint8_t copy_off);
+    // Whether a draw pass has anything to draw: shown, with text and font,
+    // and a pass that is not the odd ones short of 7.
+    bool draws(uint8_t pass) const;
+    // The x of a position `part` pixels into a line: alignment 1 left, 2
+    // centred, 3 right, -1 for another; whole() measures the line, only
+    // when the alignment needs it.
+    template <class Whole>
+    static int32_t aligned_x(int alignment, int16_t x0, int16_t x1, int32_t part, Whole whole)
+    {
+        switch (alignment) {
+        case 1:
+            return x0 + part;
+        case 2:
+            return x0 + part + (x1 - x0 - whole()) / 2;
+        case 3:
+            return x1 + part - whole();
+        default:
+            return -1;
+        }
+    }
     // Takes the receiver out of the ring and the focus, so that no later key
     // reaches a freed field.
     void leave_focus_ring();
