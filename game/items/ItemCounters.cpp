@@ -61,58 +61,6 @@ void store_flag(InteractionRef* record, uint8_t flag)
         static_cast<uint8_t>((record->item_states[0] & 0xF0) | (flag != 0 ? 1 : 0));
 }
 
-// What the two counters that serve (classes 93 and 80) share: the served
-// definition and its flag, put down on a script's command, shown in the
-// pick mask and saved in a block of three bytes after the grid item's.
-constexpr int32_t served_block_size = 3;
-
-void store_served_mask(Item& it, InteractionRef* record, uint8_t flag)
-{
-    if (!record) {
-        return;
-    }
-    store_flag(record, flag);
-    it.Item::store_pick_mask(record);
-}
-
-// Data byte 0 not 0 puts the served definition into pickable slot 1.
-void serve_on_command(Item& it, uint8_t& flag, uint16_t def, const uint8_t* data)
-{
-    if (def == 0 || !data) {
-        return;
-    }
-    if (data[0] != 0) {
-        it.itempick_set(1, def);
-        flag = 1;
-    } else {
-        flag = 0;
-    }
-}
-
-int save_served(ItemGridBase& it, File& file, uint8_t flag, uint16_t def)
-{
-    if (!it.ItemGridBase::save(file)) {
-        return 0;
-    }
-    uint8_t block[served_block_size] = {flag};
-    std::memcpy(block + 1, &def, 2);
-    return file.write(block, served_block_size) ? 1 : 0;
-}
-
-int load_served(ItemGridBase& it, File& file, uint8_t& flag, uint16_t& def)
-{
-    if (!it.ItemGridBase::load(file)) {
-        return 0;
-    }
-    uint8_t block[served_block_size] = {};
-    if (!file.read(block, served_block_size)) {
-        return 0;
-    }
-    flag = block[0];
-    std::memcpy(&def, block + 1, 2);
-    return 1;
-}
-
 } // namespace
 
 // ---- staffed grid items without fields of their own
@@ -173,39 +121,67 @@ void ItemClass10::on_use_anim(int32_t n, int32_t row, int32_t mode)
     });
 }
 
-// ---- class 93
+// ---- the counters that serve (classes 93 and 80)
 
-void ItemClass93::refresh_children()
+void ItemServingCounter::refresh_children()
 {
-    serving = 0;
-    served_item = 0;
+    served_flag = 0;
+    served_def = 0;
     ItemGridBase::refresh_children();
 }
+
+void ItemServingCounter::store_pick_mask(InteractionRef* record)
+{
+    if (!record) {
+        return;
+    }
+    store_flag(record, served_flag);
+    Item::store_pick_mask(record);
+}
+
+void ItemServingCounter::script_command(uint8_t, const uint8_t* data)
+{
+    if (served_def == 0 || !data) {
+        return;
+    }
+    if (data[0] != 0) {
+        itempick_set(1, served_def);
+        served_flag = 1;
+    } else {
+        served_flag = 0;
+    }
+}
+
+int ItemServingCounter::save(File& file)
+{
+    if (!ItemGridBase::save(file)) {
+        return 0;
+    }
+    uint8_t block[block_size] = {served_flag};
+    std::memcpy(block + 1, &served_def, 2);
+    return file.write(block, block_size) ? 1 : 0;
+}
+
+int ItemServingCounter::load(File& file)
+{
+    if (!ItemGridBase::load(file)) {
+        return 0;
+    }
+    uint8_t block[block_size] = {};
+    if (!file.read(block, block_size)) {
+        return 0;
+    }
+    served_flag = block[0];
+    std::memcpy(&served_def, block + 1, 2);
+    return 1;
+}
+
+// ---- class 93
 
 void ItemClass93::add_staff()
 {
     hire_at_free_place(*this, staff_type, staff_class);
     link_staff_of_class(*this, staff_class);
-}
-
-void ItemClass93::store_pick_mask(InteractionRef* record)
-{
-    store_served_mask(*this, record, serving);
-}
-
-void ItemClass93::script_command(uint8_t, const uint8_t* data)
-{
-    serve_on_command(*this, serving, served_item, data);
-}
-
-int ItemClass93::save(File& file)
-{
-    return save_served(*this, file, serving, served_item);
-}
-
-int ItemClass93::load(File& file)
-{
-    return load_served(*this, file, serving, served_item);
 }
 
 // ---- front desk
@@ -378,37 +354,10 @@ void ItemClass39::on_use_anim(int32_t n, int32_t row, int32_t mode)
 
 // ---- class 80
 
-void ItemClass80::refresh_children()
-{
-    served_flag = 0;
-    served_def = 0;
-    ItemGridBase::refresh_children();
-}
-
 void ItemClass80::add_staff()
 {
     hire_at_free_place(*this, staff_type, staff_class);
     link_staff_of_class(*this, staff_class);
-}
-
-void ItemClass80::store_pick_mask(InteractionRef* record)
-{
-    store_served_mask(*this, record, served_flag);
-}
-
-void ItemClass80::script_command(uint8_t, const uint8_t* data)
-{
-    serve_on_command(*this, served_flag, served_def, data);
-}
-
-int ItemClass80::save(File& file)
-{
-    return save_served(*this, file, served_flag, served_def);
-}
-
-int ItemClass80::load(File& file)
-{
-    return load_served(*this, file, served_flag, served_def);
 }
 
 // ---- class 54

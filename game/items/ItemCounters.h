@@ -43,27 +43,36 @@ public:
     void on_use_anim(int32_t n, int32_t row, int32_t mode) override;
 };
 
-// A stand whose staff (unit class 20) put the served item down for a guest
-// on a script's command.
-class ItemClass93 : public ItemGridBase
+// A counter whose staff put a served definition down for a guest on a
+// script's command: the flag and the definition, shown in the pick mask and
+// saved in a block of three bytes after the grid item's.
+class ItemServingCounter : public ItemGridBase
 {
 public:
     static constexpr int32_t block_size = 3;
-    static constexpr int32_t staff_type = 20;
-    static constexpr int32_t staff_class = 20;
 
-    uint8_t serving = 0;      // 1 while the served item is put down
-    uint16_t served_item = 0; // its definition; 0 none
+    uint8_t served_flag = 0; // 1 while the served definition is put down
+    uint16_t served_def = 0; // 0 none
 
     void refresh_children() override;
-    bool type_flag() override { return true; }
-    void add_staff() override;
     void on_use_changed(int32_t) override {}
     void store_pick_mask(InteractionRef* record) override;
-    // Data byte 0 not 0 puts the served item into pickable slot 1.
+    // Data byte 0 not 0 puts the served definition into pickable slot 1.
     void script_command(uint8_t code, const uint8_t* data) override;
     int save(File& file) override;
     int load(File& file) override;
+};
+
+// A stand whose staff (unit class 20) put the served item down for a guest
+// on a script's command.
+class ItemClass93 : public ItemServingCounter
+{
+public:
+    static constexpr int32_t staff_type = 20;
+    static constexpr int32_t staff_class = 20;
+
+    bool type_flag() override { return true; }
+    void add_staff() override;
 };
 
 // The front desk: its desk mode (1..4) picks which position of each group
@@ -124,24 +133,13 @@ public:
 };
 
 // A service counter that puts a served object in front of the guest.
-class ItemClass80 : public ItemGridBase
+class ItemClass80 : public ItemServingCounter
 {
 public:
-    static constexpr int32_t block_size = 3;
     static constexpr int32_t staff_type = 14;
     static constexpr int32_t staff_class = 6;
 
-    uint8_t served_flag = 0;
-    uint16_t served_def = 0; // 0 none
-
-    void refresh_children() override;
     void add_staff() override;
-    void on_use_changed(int32_t) override {}
-    void store_pick_mask(InteractionRef* record) override;
-    // Data byte 0 not 0 puts the served object into pickable slot 1.
-    void script_command(uint8_t code, const uint8_t* data) override;
-    int save(File& file) override;
-    int load(File& file) override;
 };
 
 // Class 15 of type 229: one staff member (unit class 17, place of type 19)

@@ -110,10 +110,8 @@ Post post_of(int32_t number, int32_t type)
     Item* it = item_array.get(number);
     if (!it || it->type_id() != type)
         return p;
-    if (auto* c93 = dynamic_cast<ItemClass93*>(it)) {
-        p = {it, &c93->serving, &c93->served_item};
-    } else if (auto* c80 = dynamic_cast<ItemClass80*>(it)) {
-        p = {it, &c80->served_flag, &c80->served_def};
+    if (auto* c = dynamic_cast<ItemServingCounter*>(it)) {
+        p = {it, &c->served_flag, &c->served_def};
     } else {
         // A post of another class keeps no request: it is never occupied.
         p.item = it;

@@ -415,10 +415,10 @@ TEST_F(CounterTest, ServingCountersPutTheirObjectDownOnCommand)
         item_res.row(def)->pickable_count = 1;
         item_res.parts_for(def).pickables = slots.data();
         auto* item = make<ItemGridBase>(def);
-        auto* c80 = dynamic_cast<ItemClass80*>(item);
-        auto* c93 = dynamic_cast<ItemClass93*>(item);
-        auto flag = [&] { return c80 ? c80->served_flag : c93->serving; };
-        auto set_served = [&](uint16_t d) { (c80 ? c80->served_def : c93->served_item) = d; };
+        auto* counter = dynamic_cast<ItemServingCounter*>(item);
+        ASSERT_NE(counter, nullptr) << c.class_id;
+        auto flag = [&] { return counter->served_flag; };
+        auto set_served = [&](uint16_t d) { counter->served_def = d; };
         ASSERT_EQ(item->itempick_code(1), plate) << c.class_id;
 
         const uint8_t put[1] = {1};
@@ -523,14 +523,14 @@ TEST_F(CounterSaveTest, BlocksRoundTrip)
     EXPECT_EQ(c80_back.served_def, 0x1234);
 
     ItemClass93 c93;
-    c93.serving = 1;
-    c93.served_item = 0xBEEF;
+    c93.served_flag = 1;
+    c93.served_def = 0xBEEF;
     write(c93);
     EXPECT_EQ(lengths(), (std::vector<uint16_t>{316, 24, 3}));
     ItemClass93 c93_back;
     ASSERT_EQ(read(c93_back), 1);
-    EXPECT_EQ(c93_back.serving, 1);
-    EXPECT_EQ(c93_back.served_item, 0xBEEF);
+    EXPECT_EQ(c93_back.served_flag, 1);
+    EXPECT_EQ(c93_back.served_def, 0xBEEF);
 
     ItemClass6 c6;
     ItemClass10 c10;

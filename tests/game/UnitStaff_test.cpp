@@ -109,8 +109,8 @@ TEST_F(StaffKindTest, TheCooksFetchAsksForServiceAtMostEveryFiveSecondsAndReleas
     cook.start_action(1, int32_t((uint32_t(guest.unit_number) << 16) | 77), 0);
     cook.action.step = 2;
     cook.activity_step();
-    EXPECT_EQ(p->serving, 1);
-    EXPECT_EQ(p->served_item, 77);
+    EXPECT_EQ(p->served_flag, 1);
+    EXPECT_EQ(p->served_def, 77);
     EXPECT_EQ(cook.action.step, 2) << "the step waits";
     cook.activity_step();
     EXPECT_EQ(cook.action.step, 3) << "occupied: on";
@@ -124,14 +124,14 @@ TEST_F(StaffKindTest, TheCooksFetchAsksForServiceAtMostEveryFiveSecondsAndReleas
     game_sys.total_game_time = t0 + 5000;
     cook.activity_step();
     EXPECT_EQ(cook.last_request_time, t0 + 5000);
-    p->serving = 0; // the guest took it
+    p->served_flag = 0; // the guest took it
     cook.activity_step();
     EXPECT_EQ(cook.action.step, 4);
-    p->serving = 1;
+    p->served_flag = 1;
     cook.activity_step();
     EXPECT_EQ(cook.action.kind, 0) << "finished";
-    EXPECT_EQ(p->serving, 0) << "the post is released";
-    EXPECT_EQ(p->served_item, 0);
+    EXPECT_EQ(p->served_flag, 0) << "the post is released";
+    EXPECT_EQ(p->served_def, 0);
 
     // Step 1 without a room finishes 0: the action ends.
     cook.start_action(1, guest.unit_number << 16, 0);
