@@ -156,9 +156,9 @@ const PickableGroupRow* row_of_group(const Item& item, int32_t i)
     return g ? item_pick_grp_res.row(g->number) : nullptr;
 }
 
-// An offset turned by a quarter turn of the direction; other directions
-// add nothing.
-void add_turned(float& x, float& y, float ox, float oy, float direction)
+} // namespace
+
+void PickableItemGroup::add_turned(float& x, float& y, float ox, float oy, float direction)
 {
     Angle8 a;
     a.from_radians(direction);
@@ -179,8 +179,6 @@ void add_turned(float& x, float& y, float ox, float oy, float direction)
         break;
     }
 }
-
-} // namespace
 
 void PickableItemGroup::init(Item& item)
 {

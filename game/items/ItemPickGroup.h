@@ -108,4 +108,8 @@ public:
     static int32_t find_slot_of_kind(Item& item, int32_t i, int32_t kind);
     // The slot item at its place on the holder.
     static void place_slot(Item& item, int32_t i, int32_t j);
+    // An offset (ox, oy) turned by a quarter turn of the direction
+    // (radians) onto (x, y), as pickables and slots sit on their holder;
+    // other directions add nothing.
+    static void add_turned(float& x, float& y, float ox, float oy, float direction);
 };

@@ -13,7 +13,6 @@
 
 #include "en/GameSys.h"
 #include "en3d/Actor.h"
-#include "ilib/Angle8.h"
 #include "ilib/ValueOr.h"
 
 #include <algorithm>
@@ -282,29 +281,10 @@ void Item::itempick_place(int32_t i)
     const ItemPickable* r = d ? d->pickable(i - 1) : nullptr;
     if (!it || !r)
         return;
-    const float ox = r->x;
-    const float oy = r->y;
     float x = position.x;
     float y = position.y;
     float z = position.z;
-    Angle8 turn;
-    turn.from_radians(angle1);
-    switch (turn.value()) {
-    case ItemDef::dir_0:
-        x += ox, y += oy;
-        break;
-    case ItemDef::dir_90:
-        x -= oy, y += ox;
-        break;
-    case ItemDef::dir_180:
-        x -= ox, y -= oy;
-        break;
-    case ItemDef::dir_270:
-        x += oy, y -= ox;
-        break;
-    default:
-        break;
-    }
+    PickableItemGroup::add_turned(x, y, r->x, r->y, angle1);
     if (itempick_stacks_on(def_number))
         z += d->tall;
     it->set_world(nullptr);
