@@ -3,6 +3,7 @@
 #pragma once
 
 #include "firms/Customer.h"
+#include "firms/Firm.h"
 #include "rooms/Layout.h"
 
 #include <algorithm>
@@ -36,6 +37,18 @@ inline int32_t users_today(const Layout& l)
 inline void add_users(Layout& l, int32_t n)
 {
     l.daily_uses[0] = users_today(l) + n;
+}
+
+// The layout (into l) and its first room as kind R, for a visit; null when
+// either is missing, the room is of another kind, or the whole layout's
+// requirement check reports.
+template <class R> R* room_to_visit(Firm& firm, int32_t layout, Layout*& l)
+{
+    l = layout_list.get(layout);
+    R* room = l ? dynamic_cast<R*>(l->get_room(1)) : nullptr;
+    if (!room || firm.check_requirement(7, whole_area_class, layout, 0, 0))
+        return nullptr;
+    return room;
 }
 
 } // namespace duzav_party

@@ -91,6 +91,31 @@ int32_t draw_task(const TaskGroup& g)
     return 0;
 }
 
+// The requirements every timed room and the spa judge on arrival.
+void judge_room(Firm& firm, const Layout& l, int32_t layout)
+{
+    firm.check_requirement(10, l.kind, layout, 0, 0);
+    firm.check_requirement(16, l.kind, layout, 0, 0);
+}
+
+// One person's charge in a timed room: its price for the minutes spent at
+// the customer's price factor, and its cost.
+template <class R>
+void charge_timed(Firm& firm, const R& room, float factor, int32_t layout, int32_t spent)
+{
+    firm.receive_payment(
+        static_cast<int32_t>(
+            static_cast<float>(room.layout_price(static_cast<int16_t>(layout), spent)) * factor),
+        room.random_cost(spent), room.number);
+}
+
+// One person's charge for the hours in a meeting area, at the area's price.
+void charge_meeting_area(Firm& firm, const Room& room, int32_t area, int32_t hours)
+{
+    firm.receive_payment(room.meeting_area_price(static_cast<int16_t>(area), hours),
+                         room.meeting_area_cost(area, hours), room.number);
+}
+
 // The first room area of the kind in the layout's first room; its layout
 // area, 0 for none.
 int32_t first_area_of_kind(const Room& room, int32_t kind)
@@ -121,14 +146,11 @@ void DuzavFirm::changing_room(char sex, int32_t layout, bool deep)
 
 int32_t DuzavFirm::visit_room_kind5(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    const auto* room = l ? dynamic_cast<const RoomKind5*>(l->get_room(1)) : nullptr;
+    Layout* l = nullptr;
+    const auto* room = room_to_visit<const RoomKind5>(*this, layout, l);
     if (!room)
         return 0;
-    if (check_requirement(7, whole_area_class, layout, 0, 0))
-        return 0;
-    check_requirement(10, l->kind, layout, 0, 0);
-    check_requirement(16, l->kind, layout, 0, 0);
+    judge_room(*this, *l, layout);
     const TaskGroup* group = task_res.group(spa_task_group);
     for (int32_t p = persons_of(c) - 1; p >= 0; --p) {
         const char sex = person_at(c, p).sex;
@@ -224,12 +246,11 @@ int32_t DuzavFirm::visit_room_kind5(Customer& c, int32_t layout)
 
 int32_t DuzavFirm::visit_room_kind7(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    const auto* room = l ? dynamic_cast<const RoomKind7*>(l->get_room(1)) : nullptr;
-    if (!room || check_requirement(7, whole_area_class, layout, 0, 0))
+    Layout* l = nullptr;
+    const auto* room = room_to_visit<const RoomKind7>(*this, layout, l);
+    if (!room)
         return 0;
-    check_requirement(10, l->kind, layout, 0, 0);
-    check_requirement(16, l->kind, layout, 0, 0);
+    judge_room(*this, *l, layout);
     const int32_t persons = persons_of(c);
     for (int32_t p = persons - 1; p >= 0; --p) {
         const int32_t spent = spend(activity_minutes(49), [&] {
@@ -241,11 +262,7 @@ int32_t DuzavFirm::visit_room_kind7(Customer& c, int32_t layout)
                 return 5;
             return type == 35 ? task_minutes(68) : misc.random_range(5, 10);
         });
-        const float factor = c.price_factor(7, hours_of(spent));
-        receive_payment(static_cast<int32_t>(static_cast<float>(room->layout_price(
-                                                 static_cast<int16_t>(layout), spent)) *
-                                             factor),
-                        room->random_cost(spent), room->number);
+        charge_timed(*this, *room, c.price_factor(7, hours_of(spent)), layout, spent);
     }
     add_users(*l, persons);
     return 1;
@@ -253,12 +270,11 @@ int32_t DuzavFirm::visit_room_kind7(Customer& c, int32_t layout)
 
 int32_t DuzavFirm::visit_room_kind8(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    const auto* room = l ? dynamic_cast<const RoomKind8*>(l->get_room(1)) : nullptr;
-    if (!room || check_requirement(7, whole_area_class, layout, 0, 0))
+    Layout* l = nullptr;
+    const auto* room = room_to_visit<const RoomKind8>(*this, layout, l);
+    if (!room)
         return 0;
-    check_requirement(10, l->kind, layout, 0, 0);
-    check_requirement(16, l->kind, layout, 0, 0);
+    judge_room(*this, *l, layout);
     const int32_t persons = persons_of(c);
     for (int32_t p = persons - 1; p >= 0; --p) {
         const int32_t spent = spend(activity_minutes(54), [&] {
@@ -274,11 +290,7 @@ int32_t DuzavFirm::visit_room_kind8(Customer& c, int32_t layout)
                                                 : check_chain({7, 5}, order, layout, 0);
             return missing == 1 ? 5 : misc.random_range(5, 10);
         });
-        const float factor = c.price_factor(8, hours_of(spent));
-        receive_payment(static_cast<int32_t>(static_cast<float>(room->layout_price(
-                                                 static_cast<int16_t>(layout), spent)) *
-                                             factor),
-                        room->random_cost(spent), room->number);
+        charge_timed(*this, *room, c.price_factor(8, hours_of(spent)), layout, spent);
     }
     add_users(*l, persons);
     return 1;
@@ -286,12 +298,11 @@ int32_t DuzavFirm::visit_room_kind8(Customer& c, int32_t layout)
 
 int32_t DuzavFirm::visit_room_kind10(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    auto* room = l ? dynamic_cast<RoomKind10*>(l->get_room(1)) : nullptr;
-    if (!room || check_requirement(7, whole_area_class, layout, 0, 0))
+    Layout* l = nullptr;
+    auto* room = room_to_visit<RoomKind10>(*this, layout, l);
+    if (!room)
         return 0;
-    check_requirement(10, l->kind, layout, 0, 0);
-    check_requirement(16, l->kind, layout, 0, 0);
+    judge_room(*this, *l, layout);
     const int32_t persons = persons_of(c);
     for (int32_t p = persons - 1; p >= 0; --p) {
         const int32_t spent = spend(activity_minutes(48), [&] {
@@ -326,12 +337,11 @@ int32_t DuzavFirm::visit_room_kind10(Customer& c, int32_t layout)
 
 int32_t DuzavFirm::visit_room_kind9(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    const Room* room = l ? l->get_room(1) : nullptr;
-    if (!room || check_requirement(7, whole_area_class, layout, 0, 0))
+    Layout* l = nullptr;
+    const Room* room = room_to_visit<const Room>(*this, layout, l);
+    if (!room)
         return 0;
-    check_requirement(10, l->kind, layout, 0, 0);
-    check_requirement(16, l->kind, layout, 0, 0);
+    judge_room(*this, *l, layout);
     for (int32_t p = persons_of(c) - 1; p >= 0; --p) {
         changing_room(person_at(c, p).sex, layout, true);
         const Pool* pool = room->pool ? pool_sys.get(room->pool) : nullptr;
@@ -356,9 +366,9 @@ int32_t DuzavFirm::visit_room_kind9(Customer& c, int32_t layout)
 
 int32_t DuzavFirm::visit_area_kind31(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    const Room* room = l ? l->get_room(1) : nullptr;
-    if (!room || check_requirement(7, whole_area_class, layout, 0, 0))
+    Layout* l = nullptr;
+    const Room* room = room_to_visit<const Room>(*this, layout, l);
+    if (!room)
         return 0;
     check_requirement(16, l->kind, layout, 0, 0);
     if (check_requirement(7, 40, layout, 0, 0) || check_requirement(11, 31, layout, 0, 0))
@@ -422,9 +432,9 @@ void DuzavFirm::service13_check(const LayoutArea& area)
 
 int32_t DuzavFirm::visit_area_kind30(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    const Room* room = l ? l->get_room(1) : nullptr;
-    if (!room || check_requirement(7, whole_area_class, layout, 0, 0))
+    Layout* l = nullptr;
+    const Room* room = room_to_visit<const Room>(*this, layout, l);
+    if (!room)
         return 0;
     check_requirement(16, l->kind, layout, 0, 0);
     if (check_requirement(7, 40, layout, 0, 0) || check_requirement(11, 30, layout, 0, 0))
@@ -466,9 +476,7 @@ int32_t DuzavFirm::visit_area_kind30(Customer& c, int32_t layout)
             }
             return minutes;
         });
-        const int32_t hours = hours_of(spent);
-        receive_payment(room->meeting_area_price(static_cast<int16_t>(a), hours),
-                        room->meeting_area_cost(a, hours), room->number);
+        charge_meeting_area(*this, *room, a, hours_of(spent));
     }
     if (misc.random(100) < 30)
         check_requirement(15, misc.random_range(5, 8), 0, 0, 0);
@@ -478,9 +486,9 @@ int32_t DuzavFirm::visit_area_kind30(Customer& c, int32_t layout)
 
 int32_t DuzavFirm::visit_area_kind32(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    const Room* room = l ? l->get_room(1) : nullptr;
-    if (!room || check_requirement(7, whole_area_class, layout, 0, 0))
+    Layout* l = nullptr;
+    const Room* room = room_to_visit<const Room>(*this, layout, l);
+    if (!room)
         return 0;
     check_requirement(16, l->kind, layout, 0, 0);
     if (check_requirement(11, 32, layout, 0, 0))
@@ -527,9 +535,7 @@ int32_t DuzavFirm::visit_area_kind32(Customer& c, int32_t layout)
             }
             return misc.random_range(10, 25);
         });
-        const int32_t hours = hours_of(spent);
-        receive_payment(room->meeting_area_price(static_cast<int16_t>(a), hours),
-                        room->meeting_area_cost(a, hours), room->number);
+        charge_meeting_area(*this, *room, a, hours_of(spent));
     }
     add_area_users(a, persons);
     return 1;
