@@ -13,6 +13,7 @@
 #include "floors/Floor.h"
 #include "ilib/File.h"
 #include "items/ItemArray.h"
+#include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/LayoutArea.h"
@@ -554,6 +555,41 @@ TEST_F(OpinionTest, TooFewItemsAreRemediedAtTheirValueInALayoutButOnlyAboveItOnT
         for (const int32_t n : opinions)
             EXPECT_TRUE(OpinionList::get(n)->resolved()) << "three lamps";
     }
+}
+
+TEST_F(OpinionTest, QualityOpinionsAreRemediedByABetterItemButNeverByASet)
+{
+    // Complaints of poor lamps (type 40, class 9) below quality 3 in a
+    // layout: by type (1, 2) and by class (5, 6).
+    items.pad_types(40);
+    ItemDef& lamp = items.add_def("LAMP", 9, 40);
+    Layout& l = layout(*firm, 2, 1);
+    for (const int32_t type : {1, 2, 5, 6})
+        text(type, type >= 5 ? 9 : 0, type >= 5 ? 0 : 40, 2, 0, "poor %1");
+    // A set of the same type and class.
+    std::vector<ItemSetRow> sets(1);
+    sets[0].head.number = 1;
+    sets[0].type_id = 40;
+    sets[0].class_id = 9;
+    item_set_res.records = reinterpret_cast<uint8_t*>(sets.data());
+    item_set_res.count = 1;
+    for (const int32_t quality : {3, 4}) {
+        SCOPED_TRACE(quality);
+        OpinionList::clear();
+        const int32_t opinions[] = {offer(1, l.number, 0, 40, 3), offer(2, l.number, 0, 40, 3),
+                                    offer(5, l.number, 0, 9, 3), offer(6, l.number, 0, 9, 3)};
+        for (const int32_t n : opinions)
+            ASSERT_NE(n, 0);
+        OpinionList::set_added(1, firm->number, l.number, 0);
+        for (const int32_t n : opinions)
+            EXPECT_FALSE(OpinionList::get(n)->resolved()) << "a set has no quality";
+        lamp.quality = quality;
+        OpinionList::item_added(lamp.head.number, firm->number, l.number, 0);
+        for (const int32_t n : opinions)
+            EXPECT_EQ(OpinionList::get(n)->resolved(), quality > 3) << "above the value only";
+    }
+    item_set_res.records = nullptr;
+    item_set_res.count = 0;
 }
 
 TEST_F(OpinionTest, TypeFourteenIsNeverRemediedByAnEvent)
