@@ -138,48 +138,48 @@ void OpinionList::item_or_set_added(bool set, int32_t row, int32_t firm, int32_t
         type = r->type_id, item_class = r->class_id, quality = r->quality;
     }
     const Layout* l = layout_list.get(layout);
+    // Opinion types from `first` on, four of them, judge an item type (1..4)
+    // or class (5..8): the first two its quality, which a set lacks, the
+    // other two its count in the layout, or on the firm's first floor when
+    // the opinion names no layout.
+    auto judge = [&](Opinion& o, int32_t first, bool matches, auto layout_count, auto floor_count) {
+        const bool by_quality = o.type <= first + 1;
+        if ((set && by_quality) || !matches)
+            return;
+        if (by_quality) {
+            if (quality > o.value)
+                mark(o);
+            return;
+        }
+        if (l) {
+            if (layout_count(*l) >= o.value)
+                mark(o);
+        } else if (layout == 0) {
+            const Floor* fl = first_floor(firm);
+            if (fl && floor_count(*fl) > o.value)
+                mark(o);
+        }
+    };
     each_opinion([&](Opinion& o) {
         if (o.resolved() || o.firm != firm || o.layout != layout || (o.area && o.area != area))
             return;
         const int32_t t = o.type;
         if (t >= 1 && t <= 4) {
-            if ((set && t <= 2) || !type_matches(o.code, type, o))
-                return;
-            if (t <= 2) {
-                if (quality > o.value)
-                    mark(o);
-                return;
-            }
-            if (l) {
-                if (type_count_in_layout(*l, set, o) >= o.value)
-                    mark(o);
-            } else if (layout == 0) {
-                const Floor* fl = first_floor(firm);
-                const int32_t c = !fl   ? 0
-                                  : set ? fl->count_set_items_of_type(o.code)
-                                        : fl->count_items_of_type(o.code);
-                if (fl && c > o.value)
-                    mark(o);
-            }
+            judge(
+                o, 1, type_matches(o.code, type, o),
+                [&](const Layout& in) { return type_count_in_layout(in, set, o); },
+                [&](const Floor& fl) {
+                    return set ? fl.count_set_items_of_type(o.code)
+                               : fl.count_items_of_type(o.code);
+                });
         } else if (t >= 5 && t <= 8) {
-            if ((set && t <= 6) || item_class != o.code)
-                return;
-            if (t <= 6) {
-                if (quality > o.value)
-                    mark(o);
-                return;
-            }
-            if (l) {
-                if (class_count_in_layout(*l, set, o) >= o.value)
-                    mark(o);
-            } else if (layout == 0) {
-                const Floor* fl = first_floor(firm);
-                const int32_t c = !fl   ? 0
-                                  : set ? fl->count_set_items_of_class(o.code)
-                                        : fl->count_items_of_class(o.code);
-                if (fl && c > o.value)
-                    mark(o);
-            }
+            judge(
+                o, 5, item_class == o.code,
+                [&](const Layout& in) { return class_count_in_layout(in, set, o); },
+                [&](const Floor& fl) {
+                    return set ? fl.count_set_items_of_class(o.code)
+                               : fl.count_items_of_class(o.code);
+                });
         } else if (t == 16) {
             if (light_enough(o))
                 mark(o);
