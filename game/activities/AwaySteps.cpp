@@ -94,6 +94,14 @@ void activity_leave_room_step(UnitGuest& g)
         start_sub_activity(g, ACT_GO_TO_ROOM, 0, 0);
 }
 
+void activity_away_own_firm_step(UnitGuest& g, void (*way)(UnitGuest&))
+{
+    if (!away_guest_firm(g))
+        activity_report(g, 0);
+    else
+        way(g);
+}
+
 void activity_ride_to_level1_step(UnitGuest& g)
 {
     start_sub_activity(g, ACT_USE_LIFT, 1, 0);
@@ -159,6 +167,20 @@ int32_t activity_away_close_finish(UnitGuest& g, int32_t result)
 int32_t activity_away_outside(UnitGuest& g, int32_t result, int32_t next)
 {
     if (result != 0 && g.room_at_position() == 0) {
+        g.action.text_index = 1;
+        return pastime_next(g, next);
+    }
+    return pastime_next(g, 40);
+}
+
+int32_t activity_away_into_firm(UnitGuest& g, int32_t result)
+{
+    return pastime_next(g, result != 1 ? 40 : g.action.target == 0 ? 39 : 2);
+}
+
+int32_t activity_away_inside(UnitGuest& g, int32_t result, int32_t next)
+{
+    if (result != 0 && g.room_at_position() == g.action.target) {
         g.action.text_index = 1;
         return pastime_next(g, next);
     }

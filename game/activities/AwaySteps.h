@@ -30,6 +30,9 @@ void activity_go_to_floor_firm_step(UnitGuest& g);
 void activity_go_to_floor_firm_or_town_step(UnitGuest& g);
 void activity_go_to_target_room_step(UnitGuest& g);
 void activity_leave_room_step(UnitGuest& g);
+// The way on inside the firm (a step above), failed when the guest's own
+// firm is gone.
+void activity_away_own_firm_step(UnitGuest& g, void (*way)(UnitGuest&));
 void activity_ride_to_level1_step(UnitGuest& g);
 // Without a target there is nothing to do for an hour or so.
 void activity_away_duration_step(UnitGuest& g);
@@ -43,3 +46,9 @@ int32_t activity_away_close_finish(UnitGuest& g, int32_t result);
 // After leaving every room: step `next` with text_index 1 when the guest
 // stands in no room, else 40; 0 leads to 40.
 int32_t activity_away_outside(UnitGuest& g, int32_t result, int32_t next);
+// After the way into the target's firm: 40 when it failed, 39 (the away
+// duration) without a target, else 2.
+int32_t activity_away_into_firm(UnitGuest& g, int32_t result);
+// After the way into the target room: step `next` with text_index 1 when
+// the guest stands in it, else 40; 0 leads to 40.
+int32_t activity_away_inside(UnitGuest& g, int32_t result, int32_t next);

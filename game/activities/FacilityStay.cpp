@@ -211,13 +211,9 @@ int32_t activity_visit_room_facility_finish(UnitGuest& g, int32_t result)
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
-        return pastime_next(g, result != 1 ? 40 : a.target == 0 ? 39 : 2);
+        return activity_away_into_firm(g, result);
     case 2:
-        if (result != 0 && g.room_at_position() == a.target) {
-            a.text_index = 1;
-            return pastime_next(g, 3);
-        }
-        return pastime_next(g, 40);
+        return activity_away_inside(g, result, 3);
     default:
         return visit_common_finish(g, result);
     }

@@ -312,7 +312,7 @@ int32_t activity_facility_use_finish(UnitGuest& g, int32_t result)
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
-        return pastime_next(g, result != 1 ? 40 : a.target == 0 ? 39 : 2);
+        return activity_away_into_firm(g, result);
     case 2: {
         const bool on = result != 0 && away_guest_firm(g) &&
                         (away_firm_class5(away_guest_firm(g)) || stands_in_target(g));

@@ -107,10 +107,7 @@ void activity_service_room_process(UnitGuest& g)
         activity_go_to_room_firm_step(g);
         return;
     case 2:
-        if (!away_guest_firm(g))
-            activity_report(g, 0);
-        else
-            activity_go_to_target_room_step(g);
+        activity_away_own_firm_step(g, activity_go_to_target_room_step);
         return;
     case 11:
         use_step(g);
@@ -135,13 +132,9 @@ int32_t activity_service_room_finish(UnitGuest& g, int32_t result)
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
-        return pastime_next(g, result != 1 ? 40 : a.target == 0 ? 39 : 2);
+        return activity_away_into_firm(g, result);
     case 2:
-        if (result != 0 && g.room_at_position() == a.target) {
-            a.text_index = 1;
-            return pastime_next(g, 11);
-        }
-        return pastime_next(g, 40);
+        return activity_away_inside(g, result, 11);
     case 11:
         if (result == 0)
             return pastime_next(g, 40);
@@ -165,10 +158,7 @@ void activity_use_floor_item_process(UnitGuest& g)
         activity_go_to_floor_firm_step(g);
         return;
     case 2:
-        if (!away_guest_firm(g))
-            activity_report(g, 0);
-        else
-            activity_leave_room_step(g);
+        activity_away_own_firm_step(g, activity_leave_room_step);
         return;
     case 11:
         activity_report(g, 1);
@@ -190,7 +180,7 @@ int32_t activity_use_floor_item_finish(UnitGuest& g, int32_t result)
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
-        return pastime_next(g, result != 1 ? 40 : a.target == 0 ? 39 : 2);
+        return activity_away_into_firm(g, result);
     case 2:
         return activity_away_outside(g, result, 11);
     case 11:

@@ -1389,10 +1389,7 @@ void activity_stroll_process(UnitGuest& g)
         activity_go_to_floor_firm_step(g);
         return;
     case 2:
-        if (!away_guest_firm(g))
-            activity_report(g, 0);
-        else
-            activity_leave_room_step(g);
+        activity_away_own_firm_step(g, activity_leave_room_step);
         return;
     case 11:
         activity_report(g, 1);
@@ -1417,7 +1414,7 @@ int32_t activity_stroll_finish(UnitGuest& g, int32_t result)
     UnitAction& a = g.action;
     switch (a.step) {
     case 1:
-        return pastime_next(g, result != 1 ? 40 : a.target == 0 ? 39 : 2);
+        return activity_away_into_firm(g, result);
     case 2:
         return activity_away_outside(g, result, 11);
     case 11:
