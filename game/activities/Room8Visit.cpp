@@ -6,8 +6,6 @@
 #include "activities/RoomPastimes.h"
 #include "activities/RoomStays.h"
 #include "firms/Customer.h"
-#include "items/Item.h"
-#include "items/ItemArray.h"
 #include "rooms/Room.h"
 #include "rooms/RoomKinds.h"
 #include "tables/TaskRes.h"
@@ -39,12 +37,12 @@ void order_step(UnitGuest& g)
         return;
     }
     const int32_t item = room->choose_item_of_class(code, 1);
-    if (Item* it = item_array.get(item))
-        g.go_use_item(item, it->pick_interaction(key), activity_use_ms(misc.random_range(5, 10)));
-    else if (code == drinks_code)
-        g.opinion_item_type(drinks_type, 0, room->layout);
-    else
-        g.opinion_item_class(code, 0, room->layout);
+    if (!room_visit_use(g, item, key)) {
+        if (code == drinks_code)
+            g.opinion_item_type(drinks_type, 0, room->layout);
+        else
+            g.opinion_item_class(code, 0, room->layout);
+    }
     activity_report(g, 2);
 }
 
@@ -106,11 +104,7 @@ void activity_room8_visit_process(UnitGuest& g)
         activity_report(g, room_visit_over(g) ? 1 : -2);
         return;
     case 6:
-        if (auto* room = dynamic_cast<RoomKind8*>(room_list.get(g.room_at_position())))
-            room_visit_bill(g, *room, room8_need,
-                            room->layout_price(static_cast<int16_t>(room->layout), 0),
-                            static_cast<float>(room->random_cost(0)));
-        activity_report(g, 1);
+        room_visit_bill_timed<RoomKind8>(g, room8_need);
         return;
     case 40:
         room_visit_leave(g);

@@ -81,6 +81,26 @@ void room_visit_bill(UnitGuest& g, Room& room, int32_t need, int32_t price, floa
         ++l->daily_uses[0];
 }
 
+template <class R> void room_visit_bill_timed(UnitGuest& g, int32_t need)
+{
+    if (auto* room = dynamic_cast<R*>(room_list.get(g.room_at_position())))
+        room_visit_bill(g, *room, need, room->layout_price(static_cast<int16_t>(room->layout), 0),
+                        static_cast<float>(room->random_cost(0)));
+    activity_report(g, 1);
+}
+
+template void room_visit_bill_timed<RoomKind7>(UnitGuest& g, int32_t need);
+template void room_visit_bill_timed<RoomKind8>(UnitGuest& g, int32_t need);
+
+bool room_visit_use(UnitGuest& g, int32_t item, int32_t key)
+{
+    Item* it = item_array.get(item);
+    if (!it)
+        return false;
+    g.go_use_item(item, it->pick_interaction(key), activity_use_ms(misc.random_range(5, 10)));
+    return true;
+}
+
 void room_visit_leave(UnitGuest& g)
 {
     const Customer* c = g.get_customer();
@@ -120,12 +140,12 @@ void use_equipment_step(UnitGuest& g)
     room->pick_order(cls, type, key);
     const int32_t item =
         cls != 0 ? room->choose_item_of_class(cls, 1) : room->find_item_for_unit(type, 1);
-    if (Item* it = item_array.get(item))
-        g.go_use_item(item, it->pick_interaction(key), activity_use_ms(misc.random_range(5, 10)));
-    else if (cls != 0)
-        g.opinion_item_class(cls, 0, room->layout);
-    else
-        g.opinion_item_type(type, 0, room->layout);
+    if (!room_visit_use(g, item, key)) {
+        if (cls != 0)
+            g.opinion_item_class(cls, 0, room->layout);
+        else
+            g.opinion_item_type(type, 0, room->layout);
+    }
     activity_report(g, 1);
 }
 
@@ -161,11 +181,7 @@ void activity_room7_stay_process(UnitGuest& g)
         activity_report(g, room_visit_over(g) ? 1 : -1);
         return;
     case 6:
-        if (auto* room = dynamic_cast<RoomKind7*>(room_list.get(g.room_at_position())))
-            room_visit_bill(g, *room, room7_need,
-                            room->layout_price(static_cast<int16_t>(room->layout), 0),
-                            static_cast<float>(room->random_cost(0)));
-        activity_report(g, 1);
+        room_visit_bill_timed<RoomKind7>(g, room7_need);
         return;
     default:
         room_visit_leave(g);

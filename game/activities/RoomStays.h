@@ -20,6 +20,13 @@ Customer* room_visit_payer(const UnitGuest& g);
 // The need level of the payer times the price, with the cost; one more
 // guest served in the layout.
 void room_visit_bill(UnitGuest& g, Room& room, int32_t need, int32_t price, float cost);
+// The billing step of a room priced by the minute (RoomKind7, RoomKind8):
+// the room of that kind the guest stands in bills at its price for no
+// minutes; done either way.
+template <class R> void room_visit_bill_timed(UnitGuest& g, int32_t need);
+// The guest goes to use the item it picked, for 5 to 10 minutes; false when
+// the item is missing.
+bool room_visit_use(UnitGuest& g, int32_t item, int32_t key);
 // To the town when the customer waits, else done.
 void room_visit_leave(UnitGuest& g);
 // After step 2: step 3 in the target room (noted in text_index), else
