@@ -9,6 +9,7 @@
 #include "build/CObjectResizeRoom.h"
 #include "build/CObjectRoom.h"
 #include "en3d/Plane.h"
+#include "flow/Game.h"
 #include "items/ItemSet.h"
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
@@ -335,6 +336,25 @@ TEST_F(ModesTest, VariantKeysPutUpTheNeighbouringVariant)
     e.set_mode(0);
     item_set_res.free_indexes();
     item_res.free_indexes();
+}
+
+// The floors go only with a new, loaded or closed game, and each of those
+// sets the build tools back to mode 0 before the next frame: no item or
+// set cursor, whose variant keys build on its floor, outlives the floor it
+// was put up on.
+TEST_F(ModesTest, ResettingTheBuildToolsLeavesNoPlacingCursor)
+{
+    FloorEdit& e = edit();
+    for (const int32_t mode : {FloorEdit::mode_place_item, FloorEdit::mode_place_item_set}) {
+        SCOPED_TRACE(mode);
+        e.set_mode(mode);
+        ASSERT_NE(e.cursor, nullptr);
+        e.cursor->set_floor(floor->number);
+        reset_build_tools();
+        EXPECT_EQ(e.mode, FloorEdit::mode_select);
+        EXPECT_EQ(dynamic_cast<CObjectItem*>(e.cursor), nullptr);
+        EXPECT_EQ(dynamic_cast<CObjectItemSet*>(e.cursor), nullptr);
+    }
 }
 
 // The variants the keys step through are those whose style the floor's
