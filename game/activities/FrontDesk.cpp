@@ -203,6 +203,14 @@ int32_t end_and_leave(UnitGuest& g, int32_t result)
     return g.finish_action(static_cast<int8_t>(result));
 }
 
+// The firm takes the guest in; done either way.
+void admit(UnitGuest& g)
+{
+    if (Firm* f = firm_list.get(g.firm))
+        f->admit_guest(g.unit_number);
+    activity_report(g, 1);
+}
+
 void next(UnitAction& a, int32_t step)
 {
     a.step = step;
@@ -229,13 +237,9 @@ void activity_arrive_at_duzav_process(UnitGuest& g)
     case 5:
         use_desk(g);
         return;
-    case 6: {
-        Firm* f = firm_list.get(g.firm);
-        if (f)
-            f->admit_guest(g.unit_number);
-        activity_report(g, 1);
+    case 6:
+        admit(g);
         return;
-    }
     case 7:
         look_round(g);
         return;
@@ -421,12 +425,9 @@ void activity_check_in_process(UnitGuest& g)
     case 6:
         use_desk(g);
         return;
-    case 7: {
-        if (Firm* f = firm_list.get(g.firm))
-            f->admit_guest(g.unit_number);
-        activity_report(g, 1);
+    case 7:
+        admit(g);
         return;
-    }
     default:
         activity_report(g, 1);
         return;
