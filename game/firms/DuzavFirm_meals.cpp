@@ -53,12 +53,9 @@ void DuzavFirm::washroom_visit(char sex, int32_t layout, int32_t male_kind, int3
 
 int32_t DuzavFirm::visit_room_kind2(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    const auto* room = l ? dynamic_cast<const RoomKind2*>(l->get_room(1)) : nullptr;
-    if (!room)
-        return 0;
-    if (check_requirement(7, whole_area_class, layout, 0, 0) ||
-        check_requirement(7, 39, layout, 0, 0))
+    Layout* l = nullptr;
+    const auto* room = room_to_visit<const RoomKind2>(*this, layout, l);
+    if (!room || check_requirement(7, 39, layout, 0, 0))
         return 0;
     const bool self_service = room->cuisine == self_service_cuisine;
     if ((!self_service && check_requirement(26, l->kind, layout, 0, 0)) ||
@@ -102,12 +99,9 @@ int32_t DuzavFirm::visit_room_kind2(Customer& c, int32_t layout)
 
 int32_t DuzavFirm::visit_room_kind4(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    const auto* room = l ? dynamic_cast<const RoomKind4*>(l->get_room(1)) : nullptr;
-    if (!room)
-        return 0;
-    if (check_requirement(7, whole_area_class, layout, 0, 0) ||
-        check_requirement(7, 39, layout, 0, 0))
+    Layout* l = nullptr;
+    const auto* room = room_to_visit<const RoomKind4>(*this, layout, l);
+    if (!room || check_requirement(7, 39, layout, 0, 0))
         return 0;
     const int32_t persons = persons_of(c);
     if (room->seat_total() * 4 < users_today(*l) || room->count_usable_items_of_type(2) == 0 ||
@@ -157,11 +151,9 @@ int32_t DuzavFirm::visit_room_kind4(Customer& c, int32_t layout)
 
 int32_t DuzavFirm::visit_room_kind3(Customer& c, int32_t layout)
 {
-    Layout* l = layout_list.get(layout);
-    const auto* room = l ? dynamic_cast<const RoomKind3*>(l->get_room(1)) : nullptr;
+    Layout* l = nullptr;
+    const auto* room = room_to_visit<const RoomKind3>(*this, layout, l);
     if (!room)
-        return 0;
-    if (check_requirement(7, whole_area_class, layout, 0, 0))
         return 0;
     const int32_t persons = persons_of(c);
     if (persons == 1 && misc.random(5) < 4 && room->count_usable_items_of_type(58) == 0)
