@@ -2,6 +2,7 @@
 // case-insensitive search, the open set kept, short rows refused.
 #include "en2d/BmpRes.h"
 
+#include "en2d/SpriteTableBytes.h"
 #include "ilib/ArchiveBytes.h"
 #include "ilib/Db.h"
 #include "ilib/Gameset.h"
@@ -13,36 +14,22 @@
 
 namespace {
 
-using archive_bytes::Field;
-
-const std::vector<Field> sprite_fields = {
-    {"NAME", 'C', 8, 0}, {"TEXTURE", 'C', 32, 0}, {"LEFT", 'N', 4, 0},
-    {"TOP", 'N', 4, 0},  {"RIGHT", 'N', 4, 0},    {"BOTTOM", 'N', 4, 0},
-    {"FLAG", 'C', 1, 0}, {"WIDTH", 'N', 4, 0},    {"HEIGHT", 'N', 4, 0}};
-
-std::string sprite_row(const std::string& name, const std::string& tex, const std::string& nums)
-{
-    std::string r = name;
-    r.resize(8, ' ');
-    std::string t = tex;
-    t.resize(32, ' ');
-    return r + t + nums;
-}
+using sprite_table_bytes::row;
 
 std::string sprite_table()
 {
-    return archive_bytes::db(sprite_fields, {sprite_row("HL_R1", "IF_A.TGA",
-                                                        "  10  20  29  39"
-                                                        "1"
-                                                        "  10  20"),
-                                             sprite_row("ARROW", "IF_B.TGA",
-                                                        "  -1  -1  -1  -1"
-                                                        "0"
-                                                        "  64  32"),
-                                             sprite_row("hl_l1", "IF_A.TGA",
-                                                        "   0   0   9   9"
-                                                        "3"
-                                                        "   8   9")});
+    return sprite_table_bytes::table({row("HL_R1", "IF_A.TGA",
+                                          "  10  20  29  39"
+                                          "1"
+                                          "  10  20"),
+                                      row("ARROW", "IF_B.TGA",
+                                          "  -1  -1  -1  -1"
+                                          "0"
+                                          "  64  32"),
+                                      row("hl_l1", "IF_A.TGA",
+                                          "   0   0   9   9"
+                                          "3"
+                                          "   8   9")});
 }
 
 std::string header_table(const std::string& name)

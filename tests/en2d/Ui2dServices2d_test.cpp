@@ -4,8 +4,8 @@
 #include "en2d/Ui2dServices2d.h"
 
 #include "en2d/BmpRes.h"
+#include "en2d/SpriteTableBytes.h"
 #include "en2d/View2D.h"
-#include "ilib/ArchiveBytes.h"
 #include "ilib/Db.h"
 #include "support/Recording2D.h"
 #include "support/Ui2dServices2dOnly.h"
@@ -47,20 +47,11 @@ TEST(Ui2dServices2dTest, SpritesAreFoundAndDrawnFromTheirSet)
 {
     Recording2D rec;
     Texture* t = rec.texture("FLARE.TGA", 64, 64);
-    std::string row = "RING    FLARE.TGA";
-    row.resize(40, ' ');
-    const std::string image = archive_bytes::db({{"NAME", 'C', 8, 0},
-                                                 {"TEXTURE", 'C', 32, 0},
-                                                 {"LEFT", 'N', 4, 0},
-                                                 {"TOP", 'N', 4, 0},
-                                                 {"RIGHT", 'N', 4, 0},
-                                                 {"BOTTOM", 'N', 4, 0},
-                                                 {"FLAG", 'C', 1, 0},
-                                                 {"WIDTH", 'N', 4, 0},
-                                                 {"HEIGHT", 'N', 4, 0}},
-                                                {row + "   0   0  31  31"
-                                                       "2"
-                                                       "  32  32"});
+    const std::string image =
+        sprite_table_bytes::table({sprite_table_bytes::row("RING", "FLARE.TGA",
+                                                           "   0   0  31  31"
+                                                           "2"
+                                                           "  32  32")});
     Db db;
     ASSERT_EQ(db.open_memory(image.data(), int32_t(image.size()), 0), 1);
     ASSERT_TRUE(bmp_res_flares.read_rows(db));

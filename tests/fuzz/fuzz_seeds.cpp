@@ -14,6 +14,7 @@
 #include "en/GameConfig.h"
 #include "en/GameSettings.h"
 #include "en/UserFolder.h"
+#include "en2d/SpriteTableBytes.h"
 #include "en3d/Plane.h"
 #include "en3d/SceneSector.h"
 #include "en3d/VideoConfig.h"
@@ -650,21 +651,11 @@ void help_and_sprites()
     write("fuzz_help", "help.res",
           "INTRO\r\nThe title\r\nFirst line\r\nsecond~\r\n"
           "1 2 3 4 5 6 7 8 9 10 11 12 100 100 199 149 -1 -1\r\nArea\r\nText\x0bmore~\r\n\x1a");
-    std::string row = "HL_L1   IF_A.TGA";
-    row.resize(40, ' ');
     write("fuzz_bmpres", "sprites.dbf",
-          archive_bytes::db({{"NAME", 'C', 8, 0},
-                             {"TEXTURE", 'C', 32, 0},
-                             {"LEFT", 'N', 4, 0},
-                             {"TOP", 'N', 4, 0},
-                             {"RIGHT", 'N', 4, 0},
-                             {"BOTTOM", 'N', 4, 0},
-                             {"FLAG", 'C', 1, 0},
-                             {"WIDTH", 'N', 4, 0},
-                             {"HEIGHT", 'N', 4, 0}},
-                            {row + "   0   0   9   9"
-                                   "1"
-                                   "  10  10"}));
+          sprite_table_bytes::table({sprite_table_bytes::row("HL_L1", "IF_A.TGA",
+                                                             "   0   0   9   9"
+                                                             "1"
+                                                             "  10  10")}));
 }
 
 // Seeds of the texture-effect, texture-control and UV-animation scripts.
