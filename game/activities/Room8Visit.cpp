@@ -24,12 +24,9 @@ constexpr int32_t lone_game_below = 6;
 
 void order_step(UnitGuest& g)
 {
-    auto* room = dynamic_cast<RoomKind8*>(room_list.get(g.room_at_position()));
-    if (!room) {
-        activity_report(g, 0);
+    auto* room = room_visit_used_room<RoomKind8>(g);
+    if (!room)
         return;
-    }
-    room_visit_first_use(g, *room);
     int32_t key = 0;
     const int32_t code = room->pick_order(key);
     if (code == nothing_ordered) {

@@ -56,6 +56,20 @@ void room_visit_first_use(UnitGuest& g, const Room& room)
     g.action.start_ms = game_sys.total_game_time;
 }
 
+template <class R> R* room_visit_used_room(UnitGuest& g)
+{
+    auto* room = dynamic_cast<R*>(room_list.get(g.room_at_position()));
+    if (!room) {
+        activity_report(g, 0);
+        return nullptr;
+    }
+    room_visit_first_use(g, *room);
+    return room;
+}
+
+template RoomKind7* room_visit_used_room<RoomKind7>(UnitGuest& g);
+template RoomKind8* room_visit_used_room<RoomKind8>(UnitGuest& g);
+
 bool room_visit_over(const UnitGuest& g)
 {
     const uint32_t since = game_sys.total_game_time - g.action.start_ms;
@@ -130,12 +144,9 @@ namespace {
 
 void use_equipment_step(UnitGuest& g)
 {
-    auto* room = dynamic_cast<RoomKind7*>(room_list.get(g.room_at_position()));
-    if (!room) {
-        activity_report(g, 0);
+    auto* room = room_visit_used_room<RoomKind7>(g);
+    if (!room)
         return;
-    }
-    room_visit_first_use(g, *room);
     int32_t cls = 0, type = 0, key = 0;
     room->pick_order(cls, type, key);
     const int32_t item =

@@ -13,6 +13,9 @@ class UnitGuest;
 void room_visit_reach(UnitGuest& g);
 // The first use of the room: its opinions, and the stay's clock begins.
 void room_visit_first_use(UnitGuest& g, const Room& room);
+// The room of kind R (RoomKind7, RoomKind8) the guest stands in, its first
+// use noted; none, with the step failed, when it stands in no such room.
+template <class R> R* room_visit_used_room(UnitGuest& g);
 // More game minutes than the action's value have passed since its start.
 bool room_visit_over(const UnitGuest& g);
 // Its party's lead customer, else its own.
