@@ -28,6 +28,14 @@ int32_t hire_at_free_place(ItemGridBase& item, int32_t interact_type, int32_t un
     return n ? item.hire_staff_at(n, unit_class) : 0;
 }
 
+// One member hired at the first free place, working at the item.
+void hire_to_work(ItemGridBase& item, int32_t interact_type, int32_t unit_class)
+{
+    if (Unit* u = unit_by_number(hire_at_free_place(item, interact_type, unit_class))) {
+        u->set_work_item(item.number);
+    }
+}
+
 // Every staff unit of the unit class works at the item, the earlier ones too.
 void link_staff_of_class(ItemGridBase& item, int32_t unit_class)
 {
@@ -79,9 +87,7 @@ int ItemStaffedGrid::load(File& file)
 
 void ItemClass6::add_staff()
 {
-    if (Unit* u = unit_by_number(hire_at_free_place(*this, staff_type, staff_class))) {
-        u->set_work_item(number);
-    }
+    hire_to_work(*this, staff_type, staff_class);
 }
 
 void ItemClass6::on_use_anim(int32_t n, int32_t row, int32_t mode)
@@ -197,9 +203,7 @@ void ItemFrontDesk::add_staff()
     if (desk_mode < 1 || desk_mode > 4) {
         return;
     }
-    if (Unit* u = unit_by_number(hire_at_free_place(*this, staff_type, staff_class))) {
-        u->set_work_item(number);
-    }
+    hire_to_work(*this, staff_type, staff_class);
 }
 
 void ItemFrontDesk::set_mode(int32_t mode)
@@ -293,9 +297,7 @@ int ItemFrontDesk::load(File& file)
 
 void ItemClass30::add_staff()
 {
-    if (Unit* u = unit_by_number(hire_at_free_place(*this, staff_type, staff_class))) {
-        u->set_work_item(number);
-    }
+    hire_to_work(*this, staff_type, staff_class);
 }
 
 void ItemClass30::on_use_anim(int32_t n, int32_t row, int32_t mode)
