@@ -47,6 +47,14 @@ void link_staff_of_class(ItemGridBase& item, int32_t unit_class)
     }
 }
 
+// One member hired at the first free place, then every member of the
+// class tied to the item.
+void hire_and_link(ItemGridBase& item, int32_t interact_type, int32_t unit_class)
+{
+    hire_at_free_place(item, interact_type, unit_class);
+    link_staff_of_class(item, unit_class);
+}
+
 // The staff units at position n, in entry order.
 template <class F> void for_staff_at(ItemGridBase& item, int32_t n, F f)
 {
@@ -186,8 +194,7 @@ int ItemServingCounter::load(File& file)
 
 void ItemClass93::add_staff()
 {
-    hire_at_free_place(*this, staff_type, staff_class);
-    link_staff_of_class(*this, staff_class);
+    hire_and_link(*this, staff_type, staff_class);
 }
 
 // ---- front desk
@@ -358,14 +365,12 @@ void ItemClass39::on_use_anim(int32_t n, int32_t row, int32_t mode)
 
 void ItemClass80::add_staff()
 {
-    hire_at_free_place(*this, staff_type, staff_class);
-    link_staff_of_class(*this, staff_class);
+    hire_and_link(*this, staff_type, staff_class);
 }
 
 // ---- class 54
 
 void ItemClass54::add_staff()
 {
-    hire_at_free_place(*this, staff_type, staff_class);
-    link_staff_of_class(*this, staff_class);
+    hire_and_link(*this, staff_type, staff_class);
 }
