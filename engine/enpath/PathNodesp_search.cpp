@@ -3,7 +3,6 @@
 
 #include "enpath/MeshGeometry.h"
 #include "ilib/Mem.h"
-#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <climits>
