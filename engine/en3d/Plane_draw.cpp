@@ -343,10 +343,27 @@ void send_stencil_mark(const Plane& p, Camera* camera)
 
 void set_d3d_material(const PlaneMaterial& m)
 {
-    D3DMATERIAL9 d3d{};
-    m.to_d3d_material(d3d);
+    // Runs one after another mostly share their colours: the last
+    // conversion is kept.
+    struct Converted
+    {
+        uint32_t diffuse, ambient, specular, emissive;
+        float power;
+        D3DMATERIAL9 d3d;
+    };
+    // All zero: what the conversion makes of zero colours and power.
+    static Converted last{};
+    if (m.diffuse != last.diffuse || m.ambient != last.ambient || m.specular != last.specular ||
+        m.emissive != last.emissive || std::memcmp(&m.power, &last.power, sizeof m.power) != 0) {
+        last.diffuse = m.diffuse;
+        last.ambient = m.ambient;
+        last.specular = m.specular;
+        last.emissive = m.emissive;
+        last.power = m.power;
+        m.to_d3d_material(last.d3d);
+    }
     if (sys3d.device) {
-        sys3d.device->SetMaterial(&d3d);
+        sys3d.device->SetMaterial(&last.d3d);
     }
 }
 

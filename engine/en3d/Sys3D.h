@@ -200,6 +200,9 @@ public:
     FilterModes filter_table[draw_stage_count][filter_group_count];
     const TexTran* anim_applied[draw_stage_count];
     const TexTran* anim_pending[draw_stage_count];
+    // Bit s: anim_applied[s] / anim_pending[s] is set (most draws have none).
+    uint32_t anim_applied_stages;
+    uint32_t anim_pending_stages;
     uint32_t anim_start_time;
 
     // Shared render targets (sizes noted across a reset).
@@ -253,9 +256,23 @@ public:
     // A free light slot, or -1.
     int alloc_light_slot();
 
-    // Cached setters.
-    void set_rs(int slot, uint32_t value);
-    void set_tss(int stage, int slot, uint32_t value);
+    // Cached setters. The check stays inline: most calls find the value
+    // already there.
+    void set_rs(int slot, uint32_t value)
+    {
+        if (slot >= 0 && slot < rs_slot_count && rs_known[slot] && rs_cache[slot] == value)
+            return;
+        store_rs(slot, value);
+    }
+    void set_tss(int stage, int slot, uint32_t value)
+    {
+        if (stage >= 0 && stage < draw_stage_count && slot >= 0 && slot < ss_slot_count &&
+            stage_state[stage].known[slot] && stage_state[stage].v[slot] == value)
+            return;
+        store_tss(stage, slot, value);
+    }
+    void store_rs(int slot, uint32_t value);
+    void store_tss(int stage, int slot, uint32_t value);
     void set_rs_alphablendenable(uint32_t v) { set_rs(rs_alphablendenable, v); }
     void set_rs_alphatestenable(uint32_t v) { set_rs(rs_alphatestenable, v); }
     void set_rs_alphafunc(uint32_t v) { set_rs(rs_alphafunc, v); }

@@ -22,6 +22,7 @@ void Sys3D::reset_draw_state()
         ttf_override[i] = 0;
         anim_applied[i] = anim_pending[i] = nullptr;
     }
+    anim_applied_stages = anim_pending_stages = 0;
     light_slots_used = 0;
     anim_start_time = 0;
     depth_buffer = {};

@@ -6,7 +6,6 @@
 #include "en3d/VShader.h"
 
 #include <cstring>
-#include <initializer_list>
 
 const D3DRENDERSTATETYPE render_state_of_slot[rs_slot_count] = {
     D3DRS_CULLMODE,         D3DRS_DEPTHBIAS,       D3DRS_ALPHAREF,
@@ -49,12 +48,13 @@ template <class T> void request(T& pending_value, T applied_value, T value, int3
         changed = 1;
 }
 
-bool is_one_of(uint32_t v, std::initializer_list<uint32_t> set)
+// Whether v is among the numbers, all below 64: one mask test, as every
+// state apply asks several of these.
+template <uint32_t... set> bool is_one_of(uint32_t v)
 {
-    for (uint32_t x : set)
-        if (v == x)
-            return true;
-    return false;
+    static_assert(((set < 64) && ...));
+    constexpr uint64_t mask = ((uint64_t{1} << set) | ...);
+    return v < 64 && ((mask >> v) & 1) != 0;
 }
 
 bool is_pixel_shader_mode(uint32_t mode)
@@ -67,18 +67,18 @@ void table_fog_tint(uint32_t mode, int32_t& fog, int32_t& tint)
 {
     if (mode == 0) {
         fog = tint = 0;
-    } else if (is_one_of(mode, {1, 21})) {
+    } else if (is_one_of<1, 21>(mode)) {
         fog = tint = 1;
-    } else if (is_one_of(mode, {2, 5, 6, 8, 19, 20, 23, 38, 39, 54, 55})) {
+    } else if (is_one_of<2, 5, 6, 8, 19, 20, 23, 38, 39, 54, 55>(mode)) {
         fog = tint = 2;
-    } else if (is_one_of(mode, {3, 12, 13, 17, 18})) {
+    } else if (is_one_of<3, 12, 13, 17, 18>(mode)) {
         fog = tint = 3;
     } else if (mode == 4) {
         fog = tint = 4;
-    } else if (is_one_of(mode, {14, 15, 16})) {
+    } else if (is_one_of<14, 15, 16>(mode)) {
         fog = 2;
         tint = 1;
-    } else if (is_one_of(mode, {56, 57, 60})) {
+    } else if (is_one_of<56, 57, 60>(mode)) {
         fog = -1;
         tint = 4;
     } else {
@@ -166,9 +166,9 @@ void Sys3D::apply_states()
     const uint32_t shading = pending.shading_mode;
     const uint32_t simultaneous = caps.MaxSimultaneousTextures;
 
-    if (!is_one_of(shading, {22, 29, 28, 27, 23, 36, 37, 33}))
+    if (!is_one_of<22, 29, 28, 27, 23, 36, 37, 33>(shading))
         flags &= ~dff_special;
-    if (is_one_of(shading, {23, 22, 33}))
+    if (is_one_of<23, 22, 33>(shading))
         flags &= ~fog_all;
     if (flags & dff_special) {
         uint32_t kept =
@@ -179,7 +179,7 @@ void Sys3D::apply_states()
     }
     if (pending.blend_mode == 26 && !(flags & dff_blend26))
         pending.blend_mode = 0;
-    if (is_one_of(shading, {38, 39, 54, 55}))
+    if (is_one_of<38, 39, 54, 55>(shading))
         flags |= dff_tint;
     if ((shading >> 24) == 0x01)
         flags &= ~dff_tint;
@@ -279,7 +279,7 @@ void Sys3D::set_fog_tint_stages_normal()
     } else if (top != 0) {
         // both keep their values
     } else if (mode >= 0x10000) {
-        if ((mode & 0x10000) || is_one_of(pending.blend_mode, {3, 5, 6, 7, 8, 49})) {
+        if ((mode & 0x10000) || is_one_of<3, 5, 6, 7, 8, 49>(pending.blend_mode)) {
             fog_stage_pending = -1;
             tint_stage_pending = 1;
         } else if (mode & 0x20000) {
@@ -455,6 +455,12 @@ int Sys3D::alloc_light_slot()
 
 void Sys3D::apply_transform_flag_overrides()
 {
+    // Most draws have none: one pass over the array tells.
+    uint32_t any = 0;
+    for (uint32_t f : ttf_override)
+        any |= f;
+    if (any == 0)
+        return;
     for (int s = 0; s < draw_stage_count; ++s)
         if (ttf_override[s] != 0)
             set_tss_texturetransformflags(s, ttf_override[s]);
@@ -469,7 +475,7 @@ void Sys3D::disable_texture_transforms()
 
 // ---- Caches
 
-void Sys3D::set_rs(int slot, uint32_t value)
+void Sys3D::store_rs(int slot, uint32_t value)
 {
     if (slot < 0 || slot >= rs_slot_count)
         return;
@@ -482,7 +488,7 @@ void Sys3D::set_rs(int slot, uint32_t value)
         device->SetRenderState(render_state_of_slot[slot], value);
 }
 
-void Sys3D::set_tss(int stage, int slot, uint32_t value)
+void Sys3D::store_tss(int stage, int slot, uint32_t value)
 {
     if (stage < 0 || stage >= draw_stage_count || slot < 0 || slot >= ss_slot_count)
         return;

@@ -9,17 +9,23 @@ void Sys3D::set_stage_animation(int stage, const TexTran* animation)
     if (stage < 0 || stage >= draw_stage_count)
         return;
     anim_pending[stage] = animation;
+    if (animation)
+        anim_pending_stages |= 1u << stage;
+    else
+        anim_pending_stages &= ~(1u << stage);
     if (animation != anim_applied[stage] || animation)
         state_changed = 1;
 }
 
 void Sys3D::clear_stage_animations()
 {
-    for (int s = 0; s < draw_stage_count; ++s) {
-        anim_pending[s] = nullptr;
-        if (anim_applied[s])
-            state_changed = 1;
-    }
+    if (anim_applied_stages != 0)
+        state_changed = 1;
+    if (anim_pending_stages == 0)
+        return;
+    for (const TexTran*& t : anim_pending)
+        t = nullptr;
+    anim_pending_stages = 0;
 }
 
 const TexTran* Sys3D::get_stage_animation(int stage) const
@@ -31,21 +37,23 @@ const TexTran* Sys3D::get_stage_animation(int stage) const
 
 void Sys3D::apply_stage_animations()
 {
-    for (int s = 0; s < draw_stage_count; ++s) {
+    for (int s = 0; anim_pending_stages >> s; ++s) {
         if (!anim_pending[s])
             continue;
         anim_pending[s]->apply(s, anim_start_time);
         anim_applied[s] = anim_pending[s];
+        anim_applied_stages |= 1u << s;
     }
     anim_start_time = 0;
 }
 
 void Sys3D::remove_stage_animations()
 {
-    for (int s = 0; s < draw_stage_count; ++s) {
+    for (int s = 0; anim_applied_stages >> s; ++s) {
         if (!anim_applied[s])
             continue;
         anim_applied[s]->remove(s);
         anim_applied[s] = nullptr;
     }
+    anim_applied_stages = 0;
 }

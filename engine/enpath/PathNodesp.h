@@ -258,12 +258,14 @@ public:
                       PathNode*& best, PathLink** link);
 
     // An entry of a search's open list as the searches keep it: the node's
-    // key when it went in, and its insertion number.
+    // key when it went in (highest level, then f, as one unsigned number),
+    // and its insertion number. The node's number is kept beside it, so
+    // that moving an entry does not read the node.
     struct OpenEntry
     {
-        int32_t f;
-        int16_t highest;
+        uint64_t key;
         uint32_t order;
+        int32_t number;
         PathNode* node;
     };
 

@@ -3,7 +3,6 @@
 
 #include "enpath/MeshGeometry.h"
 #include "ilib/Mem.h"
-#include "ilib/Misc.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,6 +10,24 @@
 #include <vector>
 
 namespace {
+
+// The ground distance rounded down, which every search step takes once or
+// twice: kept here to be inlined. The square root of a whole number below
+// 2^31 in double precision is never below its integer root and never
+// reaches the next one, so the truncation gives the integer root.
+inline int32_t ground_steps(const D3DVECTOR& a, const D3DVECTOR& b)
+{
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const double sum = static_cast<double>(dx * dx + dy * dy);
+    if (!(sum >= 0.0))
+        return 0;
+    if (sum <= INT32_MAX)
+        return static_cast<int32_t>(std::sqrt(static_cast<double>(static_cast<int32_t>(sum))));
+    // Past the 32-bit range the square root is taken wide.
+    const double root = std::floor(std::sqrt(std::trunc(sum)));
+    return root >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(root);
+}
 
 int32_t key_compare(const PathNode& a, const PathNode& b)
 {
@@ -101,11 +118,15 @@ public:
         heap_.pop_back();
         if (!heap_.empty()) {
             down(last);
-            // Most often the next one taken.
-            const char* next = reinterpret_cast<const char*>(heap_.front().node);
+            // Most often the next one taken, with the arrays its expansion
+            // walks first.
+            const PathNode* node = heap_.front().node;
+            const char* next = reinterpret_cast<const char*>(node);
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
             __builtin_prefetch(next + sizeof(PathNode) - 1);
+            __builtin_prefetch(node->neighbours);
+            __builtin_prefetch(node->links);
         }
         return top;
     }
@@ -128,16 +149,28 @@ public:
     }
 
 private:
-    Entry entry_of(PathNode* u) { return {u->search.f, u->search.highest_level, order_++, u}; }
+    // The order of compare_search_keys: the signed fields offset to
+    // unsigned ones, the level above f.
+    static uint64_t key_of(int32_t f, int16_t highest)
+    {
+        const uint64_t level = static_cast<uint16_t>(highest) ^ 0x8000u;
+        const uint64_t cost = static_cast<uint32_t>(f) ^ 0x80000000u;
+        return level << 32 | cost;
+    }
+    Entry entry_of(PathNode* u)
+    {
+        return {key_of(u->search.f, u->search.highest_level), order_++, u->number, u};
+    }
+    // By key, then the later insertion first; without branches, as the
+    // heap's comparisons are too mixed for the branch predictor.
     static bool before(const Entry& a, const Entry& b)
     {
-        const int32_t c = compare_search_keys(a.f, a.highest, b.f, b.highest);
-        return c < 0 || (c == 0 && a.order > b.order);
+        return (a.key < b.key) | ((a.key == b.key) & (a.order > b.order));
     }
     void place(int32_t i, const Entry& e)
     {
         heap_[static_cast<size_t>(i)] = e;
-        slots_[static_cast<size_t>(e.node->number)] = i;
+        slots_[static_cast<size_t>(e.number)] = i;
     }
     void up(int32_t i)
     {
@@ -208,7 +241,7 @@ template <bool flee> bool propagate(PathNode* root)
             PathNode* c = v->search.children[next_child];
             const int32_t f = c->search.f;
             const int16_t highest = c->search.highest_level;
-            c->search.g = v->search.g + ground_distance_int(c->position, v->position);
+            c->search.g = v->search.g + ground_steps(c->position, v->position);
             c->search.f = flee ? c->search.g - c->search.h : c->search.g + c->search.h;
             c->search.highest_level = std::max(c->search.level, v->search.highest_level);
             if (!c->search.closed && (c->search.f != f || c->search.highest_level != highest))
@@ -268,7 +301,7 @@ void expand(const PathNodesp& graph, PathNode* t, int32_t id, float r, OpenSet& 
         const PathLink* l = t->links[i];
         if (v == t->search.parent || v->radius < r || l->width < r || !graph.node_set_enabled(*v))
             continue;
-        const int32_t step = ground_distance_int(v->position, t->position);
+        const int32_t step = ground_steps(v->position, t->position);
         if (v->search.search_id == id) {
             const int32_t g = t->search.g + step;
             const int32_t f = f_of(g, v->search.h);
@@ -298,16 +331,7 @@ void expand(const PathNodesp& graph, PathNode* t, int32_t id, float r, OpenSet& 
 
 int32_t ground_distance_int(const D3DVECTOR& a, const D3DVECTOR& b)
 {
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    const double sum = static_cast<double>(dx * dx + dy * dy);
-    if (!(sum >= 0.0))
-        return 0;
-    if (sum <= INT32_MAX)
-        return Misc::isqrt(static_cast<int32_t>(sum));
-    // Past the 32-bit range the square root is taken wide.
-    const double root = std::floor(std::sqrt(std::trunc(sum)));
-    return root >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(root);
+    return ground_steps(a, b);
 }
 
 int32_t compare_search_keys(int32_t f_a, int16_t highest_a, int32_t f_b, int16_t highest_b)
@@ -389,7 +413,7 @@ int PathNodesp::search(PathNode* start, PathNode* goal, int32_t id, PathNodeList
 {
     start->begin_search(id, nullptr);
     start->search.g = 0;
-    start->search.h = ground_distance_int(start->position, goal->position);
+    start->search.h = ground_steps(start->position, goal->position);
     start->search.f = start->search.h;
     start->search.highest_level = std::max<int16_t>(start->search.level, 0);
     OpenSet open(open_heap_, open_slots_, node_count());
@@ -403,9 +427,8 @@ int PathNodesp::search(PathNode* start, PathNode* goal, int32_t id, PathNodeList
             fill_path(list, start, goal);
             return 1;
         }
-        expand<false>(*this, t, id, r, open, [&](const PathNode* v) {
-            return ground_distance_int(goal->position, v->position);
-        });
+        expand<false>(*this, t, id, r, open,
+                      [&](const PathNode* v) { return ground_steps(goal->position, v->position); });
         t->search.closed = 1;
         t->search.next = closed;
         closed = t;
@@ -495,8 +518,7 @@ int PathNodesp::find_flee_point(const D3DVECTOR& position, const D3DVECTOR& thre
         return ((d.x * away.x + d.y * away.y + d.z * away.z) / dl / len - 1.0f) * 1.5f + 1.0f;
     };
     auto flee_h = [&](const PathNode* x) {
-        return clamp_to_int(static_cast<double>(ground_distance_int(threat, x->position)) *
-                            weight(x));
+        return clamp_to_int(static_cast<double>(ground_steps(threat, x->position)) * weight(x));
     };
     start->search.g = 0;
     start->search.h = flee_h(start);
@@ -512,7 +534,7 @@ int PathNodesp::find_flee_point(const D3DVECTOR& position, const D3DVECTOR& thre
         const float along = (t->position.x - position.x) * away.x +
                             (t->position.y - position.y) * away.y +
                             (t->position.z - position.z) * away.z;
-        if (static_cast<float>(ground_distance_int(threat, t->position)) >= wanted && along > 0) {
+        if (static_cast<float>(ground_steps(threat, t->position)) >= wanted && along > 0) {
             out = t->position;
             return 2;
         }
@@ -523,7 +545,7 @@ int PathNodesp::find_flee_point(const D3DVECTOR& position, const D3DVECTOR& thre
     }
 
     PathNode* best = least_of(closed, open.chain(), [&](const PathNode* n) {
-        return n->search.g / 16 - static_cast<int64_t>(ground_distance_int(threat, n->position));
+        return n->search.g / 16 - static_cast<int64_t>(ground_steps(threat, n->position));
     });
     out = best ? best->position : start->position;
     return 1;

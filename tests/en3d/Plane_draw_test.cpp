@@ -261,6 +261,55 @@ TEST_F(PlaneDrawTest, MaterialPastTheCountDrawsWithTheDefaultMaterial)
     EXPECT_EQ(p->materials[0].diffuse, 0xFF102030u);
 }
 
+// The device gets each draw's own colours, also when only one of them or
+// the power changed since the draw before.
+TEST_F(PlaneDrawTest, EachDrawSendsItsMaterialsCurrentColours)
+{
+    auto a = plane_with_materials({0}, 1);
+    auto b = plane_with_materials({0}, 1);
+    a->materials[0].diffuse = 0xFF336699;
+    b->materials[0].diffuse = 0xFF996633;
+    auto sent = [&] {
+        D3DMATERIAL9 m{};
+        dev->GetMaterial(&m);
+        return m;
+    };
+    draw(*a, 1);
+    EXPECT_FLOAT_EQ(sent().Diffuse.r, 0x33 / 255.0f);
+    draw(*b, 1);
+    EXPECT_FLOAT_EQ(sent().Diffuse.r, 0x99 / 255.0f);
+    draw(*b, 1);
+    EXPECT_FLOAT_EQ(sent().Diffuse.r, 0x99 / 255.0f);
+
+    const struct
+    {
+        const char* what;
+        void (*change)(PlaneMaterial&);
+        bool (*check)(const D3DMATERIAL9&);
+    } changes[] = {
+        {"ambient", [](PlaneMaterial& m) { m.ambient = 0x80FF0000; },
+         [](const D3DMATERIAL9& d) { return d.Ambient.r == 1.0f && d.Ambient.g == 0.0f; }},
+        {"specular", [](PlaneMaterial& m) { m.specular = 0xFF00FF00; },
+         [](const D3DMATERIAL9& d) { return d.Specular.g == 1.0f && d.Specular.r == 0.0f; }},
+        {"emissive", [](PlaneMaterial& m) { m.emissive = 0xFF0000FF; },
+         [](const D3DMATERIAL9& d) { return d.Emissive.b == 1.0f; }},
+        {"power", [](PlaneMaterial& m) { m.power = 7.5f; },
+         [](const D3DMATERIAL9& d) { return d.Power == 7.5f; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change(b->materials[0]);
+        draw(*b, 1);
+        EXPECT_TRUE(c.check(sent()));
+        EXPECT_FLOAT_EQ(sent().Diffuse.r, 0x99 / 255.0f);
+    }
+    draw(*a, 1);
+    const D3DMATERIAL9 back = sent();
+    EXPECT_FLOAT_EQ(back.Diffuse.r, 0x33 / 255.0f);
+    EXPECT_FLOAT_EQ(back.Power, 32.0f);
+    EXPECT_FLOAT_EQ(back.Emissive.b, 0.0f);
+}
+
 TEST_F(PlaneDrawTest, TextureEffectStepsThroughItsFrames)
 {
     effects.stage_count = [](int effect, int sub) { return effect == 7 && sub == 2 ? 1 : 0; };

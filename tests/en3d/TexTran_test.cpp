@@ -185,6 +185,48 @@ TEST_F(TexTranStage, DrawStateAppliesAnimationsAfterTheShadingSwitch)
     EXPECT_FLOAT_EQ(stage_matrix(0)._31, 0.0f);
 }
 
+// Animations on scattered stages, the last one included, go on together and
+// come off together when a later draw clears them all.
+TEST_F(TexTranStage, ClearedAnimationsComeOffEveryStageTheyWereOn)
+{
+    game_sys.total_game_time = 600;
+    sys3d.set_shading_mode(1);
+    sys3d.set_blend_mode(0);
+    sys3d.request_vertex_format(1);
+    sys3d.apply_states();
+    // Nothing on: clearing asks for no new apply.
+    sys3d.state_changed = 0;
+    sys3d.clear_stage_animations();
+    EXPECT_EQ(sys3d.state_changed, 0);
+
+    const int stages[] = {2, draw_stage_count - 1};
+    for (int s : stages)
+        sys3d.set_stage_animation(s, &anim);
+    sys3d.set_stage_animation(4, &anim);
+    sys3d.set_stage_animation(4, nullptr); // given and taken back before the apply
+    sys3d.apply_states();
+    for (int s : stages) {
+        EXPECT_EQ(sys3d.get_stage_animation(s), &anim) << s;
+        EXPECT_EQ(tss(static_cast<uint32_t>(s), D3DTSS_TEXTURETRANSFORMFLAGS),
+                  uint32_t(D3DTTFF_COUNT2))
+            << s;
+    }
+    EXPECT_EQ(sys3d.get_stage_animation(4), nullptr);
+
+    sys3d.state_changed = 0;
+    sys3d.clear_stage_animations();
+    EXPECT_EQ(sys3d.state_changed, 1);
+    sys3d.apply_states();
+    for (int s : stages) {
+        EXPECT_EQ(sys3d.get_stage_animation(s), nullptr) << s;
+        EXPECT_EQ(tss(static_cast<uint32_t>(s), D3DTSS_TEXTURETRANSFORMFLAGS),
+                  uint32_t(D3DTTFF_DISABLE))
+            << s;
+    }
+    for (const TexTran* t : sys3d.anim_pending)
+        EXPECT_EQ(t, nullptr);
+}
+
 TEST_F(TexTranStage, TransformFlagOverrides)
 {
     sys3d.ttf_override[3] = D3DTTFF_COUNT4 | D3DTTFF_PROJECTED;
