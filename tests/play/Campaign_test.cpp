@@ -26,6 +26,16 @@ namespace c = play::campaign;
 class Campaign : public PlayShell
 {
 protected:
+    void SetUp() override
+    {
+        PlayShell::SetUp();
+        frame_clock = true;
+    }
+    void TearDown() override
+    {
+        frame_clock = false;
+        PlayShell::TearDown();
+    }
     void plays_to_its_end(Script script)
     {
         EXPECT_EQ(run(std::move(script), 2000), 0);
