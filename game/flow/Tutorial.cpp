@@ -470,12 +470,18 @@ bool Tutorial::chapter_goal()
     return r && r->window == 'N' && next_clicked();
 }
 
+int32_t Tutorial::last_page() const
+{
+    const TutorialScript& s = tutorial_script(chapter());
+    return s.rows ? s.pages : static_cast<int32_t>(pages.size());
+}
+
 bool Tutorial::chapter_filter()
 {
     if (filter_blocking_menus())
         return false;
     const TutorialScript& s = tutorial_script(chapter());
-    if (step > (s.rows ? s.pages : static_cast<int32_t>(pages.size()))) {
+    if (step > last_page()) {
         stop();
         return false;
     }
@@ -499,7 +505,11 @@ bool Tutorial::process_input()
             return true;
         }
         if (close_button.hit(clicks_on(close_button))) {
+            // Only the last page shows Close: the chapter was read through.
+            const bool read_through = step >= last_page();
             stop();
+            if (read_through)
+                game.win_chapter();
             return true;
         }
         if (minimise_button.hit(clicks_on(minimise_button))) {

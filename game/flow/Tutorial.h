@@ -245,6 +245,8 @@ public:
 private:
     // The page's goal and the page's input filter of the running chapter.
     bool chapter_goal();
+    // The chapter's last page: its script's, else its text's.
+    int32_t last_page() const;
     bool chapter_filter();
 
 public:

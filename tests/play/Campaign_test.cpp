@@ -11,10 +11,12 @@
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
 #include "firms/Firm.h"
+#include "firms/Group.h"
 #include "floors/Floor.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "rooms/Room.h"
+#include "savegame/HallOfFame.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,40 @@ TEST_F(Campaign, ChapterSixIsPlayedToItsEnd)
 TEST_F(Campaign, ChapterSevenIsReadToItsEnd)
 {
     plays_to_its_end(read_chapter(player(), 7, 2));
+}
+
+std::string player_group_name;
+
+// A chapter closed on its last page is won: its end picture, its score
+// sheet and the hall of fame follow, and the chapter is marked finished.
+Script won_chapter(Player& p, std::string& score, c::HallRow& first)
+{
+    PLAY(read_chapter(p, 7, 2));
+    PLAY_REQUIRE(game.end_result == 1, "the chapter won");
+    if (const Group* g = group_list.get(group_list.player_group_number))
+        player_group_name = g->name;
+    PLAY(c::end_screens(p, score));
+    PLAY(c::hall_of_fame(p, first));
+}
+
+TEST_F(Campaign, AChapterReadToItsEndIsWonAndEntersTheHallOfFame)
+{
+    Player& p = player();
+    std::string score;
+    c::HallRow first;
+    EXPECT_EQ(run(won_chapter(p, score, first), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_FALSE(score.empty());
+    // The chapter's own company, whose save the chapter loads.
+    EXPECT_EQ(first.name, player_group_name);
+    EXPECT_EQ(first.score, score);
+    EXPECT_FALSE(first.revenue.empty());
+    // The finished chapter is kept on disk for the next run.
+    HallOfFame kept;
+    ASSERT_TRUE(kept.read());
+    const int32_t entries = kept.record.scenario_count;
+    EXPECT_EQ(kept.record.finished[7], 1);
+    EXPECT_EQ(entries, 1);
 }
 
 // The top bar's week skip, a week at a time, until the game ends.
