@@ -293,6 +293,53 @@ TEST_F(Campaign, AScenarioLostWhenItsMonthRunsOut)
     EXPECT_FALSE(e.score.empty());
 }
 
+// The inn of the scenario's start welcomes its first guests at the fastest
+// speed until the game is won, on to its score sheet and the hall of fame.
+Script won_scenario(Player& p, Ending& e, c::HallRow& first)
+{
+    PLAY(c::start_scenario(p, 11));
+    PLAY_REQUIRE(game.end_result == 0, "the scenario undecided at its start");
+    const int32_t start = game_clock.day;
+    PLAY(p.click("TopMenuFast2SpeedButton"));
+    int32_t logged = start;
+    PLAY(p.wait_for(
+        [&] {
+            if (game_clock.day != logged) {
+                logged = game_clock.day;
+                p.note(road::day_figures());
+            }
+            return shown_control("EndGameMenu") != nullptr;
+        },
+        6 * 400, "the game's end within six days"));
+    e.result = game.end_result;
+    e.days = game_clock.day - start;
+    p.note(e.result == 1 ? "the game is won" : "the game is lost");
+    if (const Group* g = group_list.get(group_list.player_group_number))
+        player_group_name = g->name;
+    PLAY(c::end_screens(p, e.score));
+    PLAY(c::hall_of_fame(p, first));
+}
+
+TEST_F(Campaign, AScenarioWonWhenItsFirstGuestComesEntersTheHallOfFame)
+{
+    Player& p = player();
+    Ending e;
+    c::HallRow first;
+    EXPECT_EQ(run(won_scenario(p, e, first), 4000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(e.result, 1);
+    EXPECT_FALSE(e.score.empty());
+    EXPECT_EQ(first.name, player_group_name);
+    EXPECT_EQ(first.score, e.score);
+    EXPECT_FALSE(first.revenue.empty());
+    HallOfFame kept;
+    ASSERT_TRUE(kept.read());
+    const int32_t entries = kept.record.scenario_count;
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(kept.record.finished[11], 1);
+    EXPECT_EQ(kept.record.scenario_games[0].scenario, 11);
+}
+
 Script sandbox(Player& p)
 {
     PLAY(c::start_sandbox(p, "Lakeport"));

@@ -271,6 +271,10 @@ public:
             saved = false;
             finish();
         } else if (phase == 2) {
+            // With no goals yet, all of them are met: the flag that a
+            // scenario needs every goal is set only now, or a tick between
+            // the start and the save would decide the game won.
+            game.all_goals_required = s.scenario > last_chapter ? 1 : 0;
             GameFile e;
             e.set_path(s.file);
             e.set_name(s.name);
@@ -320,12 +324,12 @@ private:
             }
         }
         // The goals come from the scenario's row when the save loads; the
-        // save says only whether all of them are needed. A chapter has none
-        // to win by and runs until the player leaves it; a scenario is won
-        // by meeting all its main goals. No start inherits the goals the
-        // one before drew.
+        // save says only whether all of them are needed (set as it is
+        // written). A chapter has none to win by: it is won by reading it
+        // to its last page; a scenario is won by meeting all its main
+        // goals. No start inherits the goals the one before drew.
         game.clear_goals();
-        game.all_goals_required = s.scenario > last_chapter ? 1 : 0;
+        game.all_goals_required = 0;
         return true;
     }
 
