@@ -47,6 +47,12 @@ protected:
 
 using c::text_of;
 
+float group_cash()
+{
+    const Group* g = group_list.get(group_list.player_group_number);
+    return g ? g->cash : 0.0f;
+}
+
 // A chapter whose pages are read with Next, its last one closed.
 Script read_chapter(Player& p, int32_t chapter, int pages)
 {
@@ -77,6 +83,7 @@ Script chapter3(Player& p)
     PLAY(c::follow_until(
         p, 2, [] { return shown_control("ItemMenu") != nullptr; }, "the item menu", 1));
     PLAY(road::click_cell(p, 12.5f, 8.5f));
+    PLAY_REQUIRE(game_sys.speed == 0.0f, "the chapter's clock stands");
     PLAY(c::follow_until(
         p, 2, [] { return road::item_shown("DEMO\\FDESK01"); }, "the front desk in the browser",
         6));
@@ -85,9 +92,18 @@ Script chapter3(Player& p)
     PLAY_REQUIRE(lobby, "the lobby in view");
     int32_t x = 0, y = 0;
     PLAY_REQUIRE(screen_of_cell(*lobby, 20.5f, 6.5f, x, y), "the lobby's cell 20, 6 on the screen");
+    const std::string cash_before = text_of("TopMenuCashText");
+    const float group_before = group_cash();
     PLAY(p.hover_world(x, y));
     PLAY(p.click_world(x, y));
     p.note("front desks in the lobby: " + std::to_string(lobby->count_items_of_class(20)));
+    co_await frames(2);
+    p.note("the top bar's cash: " + cash_before + ", then " + text_of("TopMenuCashText") +
+           "; the group's " + std::to_string(group_before) + ", then " +
+           std::to_string(group_cash()));
+    // The clock stands on this page, yet the desk is paid for at once.
+    PLAY_REQUIRE(group_cash() < group_before && text_of("TopMenuCashText") != cash_before,
+                 "the desk paid for while the game is paused");
     PLAY(c::page_opens(p, 3));
     PLAY(c::next(p, 3));
     PLAY(c::next(p, 4));
