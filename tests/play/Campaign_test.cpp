@@ -7,6 +7,7 @@
 #include "PlayShell.h"
 #include "Road.h"
 
+#include "build/FloorEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
@@ -17,6 +18,7 @@
 #include "flow/Tutorial.h"
 #include "rooms/Room.h"
 #include "savegame/HallOfFame.h"
+#include "world/ViewInput.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,64 @@ Script chapter2_to_the_build_mode(Player& p)
     const Firm* inn = road::player_inn();
     PLAY_REQUIRE(inn && inn->state == Firm::state_closed, "the inn closed");
     PLAY_REQUIRE(shown_control("ItemMenu"), "the build mode's item menu");
+}
+
+// The rooms of the floor in view of that layout, by number.
+std::vector<int32_t> rooms_of_layout(const Floor& f, int32_t layout)
+{
+    std::vector<int32_t> rooms;
+    for (int32_t n = 1; n <= room_list.count(); ++n)
+        if (const Room* r = room_list.get(n); r && r->floor == f.number && r->layout == layout)
+            rooms.push_back(n);
+    return rooms;
+}
+
+// A point on the screen over the room's floor, inside its walls and clear
+// of the windows, the middle first; false when none shows.
+bool open_point_of(const Floor& f, const Room& r, int32_t& x, int32_t& y)
+{
+    const float mx = r.x + r.width / 2.0f, my = r.y + r.height / 2.0f;
+    if (screen_of_cell(f, mx, my, x, y) && !road::covered(x, y))
+        return true;
+    for (int32_t v = r.y + 1; v < r.y + r.height - 1; ++v)
+        for (int32_t u = r.x + 1; u < r.x + r.width - 1; ++u)
+            if (screen_of_cell(f, u + 0.5f, v + 0.5f, x, y) && !road::covered(x, y))
+                return true;
+    return false;
+}
+
+// On to the second guest-room layout's two rooms removed with the item
+// menu's delete-layout tool, a double click on each, and the room type
+// list opened on its guest rooms.
+Script chapter2_to_a_new_layout(Player& p)
+{
+    PLAY(chapter2_to_the_build_mode(p));
+    const Floor* f = viewed_floor();
+    const std::vector<int32_t> second = rooms_of_layout(*f, 2);
+    PLAY_REQUIRE(second.size() == 2, "two rooms of the second layout on the floor");
+    PLAY(c::follow_until(
+        p, 6, [] { return view_input.floor_edit->mode == FloorEdit::mode_delete_room; },
+        "the delete-layout tool", 1));
+    // The walls lowered, so that the clicks reach the rooms' floors.
+    PLAY(p.click("FloorOnlyButton"));
+    for (int32_t n : second) {
+        const Room* r = room_list.get(n);
+        PLAY_REQUIRE(r, "the room still there");
+        int32_t x = 0, y = 0;
+        PLAY_REQUIRE(open_point_of(*f, *r, x, y), "the room shown clear of the windows");
+        PLAY(p.hover_world(x, y));
+        PLAY(p.click_world(x, y, 0, 2));
+        co_await frames(2);
+        p.note("rooms of the second layout left: " + std::to_string(rooms_of_layout(*f, 2).size()));
+    }
+    PLAY(c::page_opens(p, 7));
+    PLAY(c::follow(p, 7, 1));
+    PLAY(c::follow(p, 8, 1));
+}
+
+TEST_F(Campaign, ChapterTwoRemovesTheSecondLayoutsRooms)
+{
+    plays_to_its_end(chapter2_to_a_new_layout(player()));
 }
 
 TEST_F(Campaign, ChapterTwoTakesTheFloorAboveWithTheRoomListOpen)

@@ -13,6 +13,7 @@
 
 #include "build/CObjectItem.h"
 #include "build/CObjectNewLayout.h"
+#include "build/CObjectRoom.h"
 #include "build/FloorEdit.h"
 
 #include "en/GameSys.h"
@@ -69,6 +70,9 @@ struct StartSave
     int32_t scenario; // 0 for the sandbox
     bool with_hotel;
     View view = View::outside;
+    // The upper floor's second room a second guest-room layout of two
+    // rooms, in place of the restaurant: the rooms a chapter removes.
+    bool second_guest_layout = false;
 };
 
 // Chapter 1 begins by entering the inn; chapters 2, 3 and 6 teach the
@@ -77,7 +81,7 @@ struct StartSave
 constexpr StartSave start_saves[] = {
     {"DEMOSBX1.SAV", "Lakeport", 0, false},
     {"TUTOR1.SAV", "Tutorial 1", 1, true},
-    {"TUTOR2.SAV", "Tutorial 2", 2, true, View::lobby},
+    {"TUTOR2.SAV", "Tutorial 2", 2, true, View::lobby, true},
     {"TUTOR3.SAV", "Tutorial 3", 3, true, View::lobby},
     {"TUTOR4.SAV", "Tutorial 4", 4, true, View::upper},
     {"TUTOR5.SAV", "Tutorial 5", 5, true, View::upper},
@@ -128,6 +132,35 @@ int32_t draw_room(FloorEdit& fe, const Floor& floor, int32_t kind, int32_t w, in
     return 0;
 }
 
+// Another room of the layout, placed with the build mode's room cursor as
+// the room type list's layouts place it, at the first place of the floor
+// that takes it; false when none does.
+bool add_room(FloorEdit& fe, const Floor& floor, int32_t layout)
+{
+    fe.set_mode(FloorEdit::mode_add_room);
+    auto* c = dynamic_cast<CObjectRoom*>(fe.cursor);
+    if (!c)
+        return false;
+    c->set_layout(layout, 0);
+    c->set_floor(floor.number);
+    c->height = floor.position.z;
+    c->set_angles(0.0f, 0.0f, 0.0f);
+    for (int32_t y = 0; y < floor.height; ++y)
+        for (int32_t x = 0; x < floor.width; ++x) {
+            float wx = 0.0f, wy = 0.0f;
+            floor.grid_to_world(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, wx, wy);
+            c->move_to(wx, wy, floor.position.z, 0);
+            c->validate();
+            if (const int32_t v = c->can_place()) {
+                const bool placed = c->place(v) != 0;
+                fe.set_mode(FloorEdit::mode_select);
+                return placed;
+            }
+        }
+    fe.set_mode(FloorEdit::mode_select);
+    return false;
+}
+
 // An item of the code placed with the build mode's item cursor, in the
 // room given (0 for the open floor), on the first cell of the rectangle and
 // quarter turn that the cursor allows; false when none does.
@@ -163,12 +196,31 @@ bool place_item(FloorEdit& fe, const Floor& floor, const char* code, const Room*
     return false;
 }
 
+// A guest room of a new layout drawn on the floor, its door on its lower
+// wall and its bed inside; none when one of them finds no place.
+const Room* furnished_guest_room(FloorEdit& fe, const Floor& floor, int32_t w, int32_t h,
+                                 const char*& failed)
+{
+    const Room* r = room_list.get(draw_room(fe, floor, guest_room, w, h));
+    if (!r)
+        failed = "its rooms";
+    // The room stands against the outer wall: its door is on the far side.
+    else if (!place_item(fe, floor, "DEMO\\DOOR01", r, r->x + 1, r->y + r->height - 1,
+                         r->x + r->width - 2, r->y + r->height - 1))
+        failed = "the guest room's door";
+    else if (!place_item(fe, floor, "DEMO\\BED01", r, r->x + 1, r->y + 1, r->x + r->width - 2,
+                         r->y + r->height - 2))
+        failed = "the guest room's bed";
+    return failed ? nullptr : r;
+}
+
 // A free game in the demo town with the inn built on the land the game
 // picks, then furnished in the build mode as a player does it: on its upper
-// floor a guest room with its door and bed and a restaurant, on its lobby a
-// front desk, a desk clerk hired and the inn opened; the view outside
-// again. False with a message when one of them fails.
-bool build_hotel(int32_t town_row)
+// floor a guest room with its door and bed and a restaurant (or two rooms
+// of a second guest-room layout), on its lobby a front desk, a desk clerk
+// hired and the inn opened; the view outside again. False with a message
+// when one of them fails.
+bool build_hotel(int32_t town_row, bool second_guest_layout)
 {
     const int32_t kept_choice = duzav_type_choice;
     const int32_t kept_count = Game::town_count;
@@ -189,17 +241,15 @@ bool build_hotel(int32_t town_row)
     const char* failed = nullptr;
     world_view.set_focus_floor(upper->number);
     fe->highlight_floor(upper->number);
-    const Room* bedroom = room_list.get(draw_room(*fe, *upper, guest_room, 6, 5));
-    if (!bedroom || !draw_room(*fe, *upper, restaurant, 8, 6))
-        failed = "its rooms";
-    // The room stands against the outer wall: its door is on the far side.
-    else if (!place_item(*fe, *upper, "DEMO\\DOOR01", bedroom, bedroom->x + 1,
-                         bedroom->y + bedroom->height - 1, bedroom->x + bedroom->width - 2,
-                         bedroom->y + bedroom->height - 1))
-        failed = "the guest room's door";
-    else if (!place_item(*fe, *upper, "DEMO\\BED01", bedroom, bedroom->x + 1, bedroom->y + 1,
-                         bedroom->x + bedroom->width - 2, bedroom->y + bedroom->height - 2))
-        failed = "the guest room's bed";
+    if (furnished_guest_room(*fe, *upper, 6, 5, failed)) {
+        if (!second_guest_layout) {
+            if (!draw_room(*fe, *upper, restaurant, 8, 6))
+                failed = "its restaurant";
+        } else if (const Room* second = furnished_guest_room(*fe, *upper, 5, 5, failed)) {
+            if (!add_room(*fe, *upper, second->layout))
+                failed = "a second room of its second guest-room layout";
+        }
+    }
     if (!failed) {
         world_view.set_focus_floor(lobby->number);
         fe->highlight_floor(lobby->number);
@@ -310,7 +360,7 @@ private:
         game.init_systems();
         game_sys.set_screen(GameSys::screen_game);
         if (s.with_hotel) {
-            if (!build_hotel(row))
+            if (!build_hotel(row, s.second_guest_layout))
                 return false;
             enter_hotel(s.view);
         } else {
