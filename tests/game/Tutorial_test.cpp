@@ -242,6 +242,32 @@ TEST_F(TutorialTest, ArrowsStepThroughThreePhasesInOneAndAHalfSeconds)
         EXPECT_EQ(Tutorial::arrow_phase(c.ms), c.phase) << c.ms;
 }
 
+// The page keeps the input from the menus, so its notice runs its own
+// buttons: while it shows the tutorial takes every frame's input and the
+// page stands; once the notice closed, the page works again.
+TEST_F(TutorialTest, TheRoomTooSmallNoticeTakesItsOwnInputUntilClosed)
+{
+    open(2, 9);
+    rec.menu.notice_showing = true;
+    EXPECT_FALSE(tutorial.check_room_size(0, 0, 5, 5));
+    rec.log.clear();
+    EXPECT_TRUE(tutorial.process_input());
+    EXPECT_EQ(rec.log.count("menu.notice_step"), 1);
+    EXPECT_EQ(tutorial.step, 9);
+    // Closed by its OK: the frame that closed it is still the notice's.
+    rec.menu.notice_showing = false;
+    EXPECT_TRUE(tutorial.process_input());
+    EXPECT_FALSE(tutorial.notice_open);
+    rec.log.clear();
+    tutorial.process_input();
+    EXPECT_EQ(rec.log.count("menu.notice_step"), 0);
+    // Leaving the chapter forgets a notice still open.
+    rec.menu.notice_showing = true;
+    EXPECT_FALSE(tutorial.check_room_size(0, 0, 5, 5));
+    tutorial.stop();
+    EXPECT_FALSE(tutorial.notice_open);
+}
+
 TEST_F(TutorialTest, ChapterTwoChecksRoomSizeOnPageNineAndRemovalOnPageSix)
 {
     open(2, 9);

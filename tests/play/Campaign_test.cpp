@@ -235,6 +235,60 @@ Script chapter2_to_a_new_layout(Player& p)
     PLAY(c::follow(p, 8, 1));
 }
 
+// The page's notice, when it shows, read and closed with its OK.
+Script close_notice(Player& p, std::string& text)
+{
+    co_await frames(2);
+    text.clear();
+    if (!shown_control("PopupDialogOkButton"))
+        co_return;
+    text = text_of("PopupDialogDescriptionText");
+    p.note("the notice says \"" + text + "\"");
+    PLAY(p.click("PopupDialogOkButton"));
+    PLAY(p.wait_for([] { return !shown_control("PopupDialogOkButton"); }, 10, "the notice closed"));
+}
+
+// A rectangle of the viewed floor's cells dragged with the room cursor.
+Script drag_cells(Player& p, float x1, float y1, float x2, float y2)
+{
+    const Floor* f = viewed_floor();
+    int32_t ax = 0, ay = 0, bx = 0, by = 0;
+    PLAY_REQUIRE(f && screen_of_cell(*f, x1, y1, ax, ay) && screen_of_cell(*f, x2, y2, bx, by),
+                 "the room's corners on the screen");
+    PLAY(p.drag_world(ax, ay, bx, by));
+}
+
+// On to a room of a new guest-room layout from the room type list's
+// new-room button: one ten cells square is refused with the page's notice,
+// one of twenty cells square is the firm's third guest-room layout.
+Script chapter2_draws_a_new_layout(Player& p, int32_t& layouts, std::string& refusal)
+{
+    PLAY(chapter2_to_a_new_layout(p));
+    PLAY(c::click_on_page(p, 9, "RoomIDListNewRoomB"));
+    std::string text;
+    // The button's own click may reach the cursor as a room of one cell.
+    PLAY(close_notice(p, text));
+    const int32_t rooms = room_list.count();
+    PLAY(drag_cells(p, 12.5f, 6.5f, 21.5f, 15.5f));
+    PLAY(close_notice(p, refusal));
+    PLAY_REQUIRE(room_list.count() == rooms && tutorial.step == 9,
+                 "the small room refused, the page still open");
+    PLAY(drag_cells(p, 12.5f, 6.5f, 31.5f, 25.5f));
+    PLAY(c::page_opens(p, 10));
+    layouts = road::player_inn()->count_layouts_of_kind(1);
+}
+
+TEST_F(Campaign, ChapterTwoDrawsARoomOfANewLayout)
+{
+    Player& p = player();
+    int32_t layouts = 0;
+    std::string refusal;
+    EXPECT_EQ(run(chapter2_draws_a_new_layout(p, layouts, refusal), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(refusal, "This room is too small for the lesson. Draw it at least 20 by 20 squares.");
+    EXPECT_EQ(layouts, 3);
+}
+
 TEST_F(Campaign, ChapterTwoRemovesTheSecondLayoutsRooms)
 {
     plays_to_its_end(chapter2_to_a_new_layout(player()));
