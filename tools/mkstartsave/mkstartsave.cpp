@@ -132,6 +132,31 @@ int32_t draw_room(FloorEdit& fe, const Floor& floor, int32_t kind, int32_t w, in
     return 0;
 }
 
+// The cursor moved over the cells of the rectangle (at their corner, or
+// their middle with offset 0.5) and turned a quarter at a time up to the
+// turns given, placed where it first may be; false when nowhere.
+bool place_at_first(FloorEdit& fe, CObject& c, const Floor& floor, int32_t x1, int32_t y1,
+                    int32_t x2, int32_t y2, float offset, int32_t turns)
+{
+    for (int32_t q = 0; q < turns; ++q)
+        for (int32_t y = y1; y <= y2; ++y)
+            for (int32_t x = x1; x <= x2; ++x) {
+                float wx = 0.0f, wy = 0.0f;
+                floor.grid_to_world(static_cast<float>(x) + offset, static_cast<float>(y) + offset,
+                                    wx, wy);
+                c.set_angles(static_cast<float>(q) * quarter, 0.0f, 0.0f);
+                c.move_to(wx, wy, floor.position.z, 0);
+                c.validate();
+                if (const int32_t v = c.can_place()) {
+                    const bool placed = c.place(v) != 0;
+                    fe.set_mode(FloorEdit::mode_select);
+                    return placed;
+                }
+            }
+    fe.set_mode(FloorEdit::mode_select);
+    return false;
+}
+
 // Another room of the layout, placed with the build mode's room cursor as
 // the room type list's layouts place it, at the first place of the floor
 // that takes it; false when none does.
@@ -144,21 +169,7 @@ bool add_room(FloorEdit& fe, const Floor& floor, int32_t layout)
     c->set_layout(layout, 0);
     c->set_floor(floor.number);
     c->height = floor.position.z;
-    c->set_angles(0.0f, 0.0f, 0.0f);
-    for (int32_t y = 0; y < floor.height; ++y)
-        for (int32_t x = 0; x < floor.width; ++x) {
-            float wx = 0.0f, wy = 0.0f;
-            floor.grid_to_world(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, wx, wy);
-            c->move_to(wx, wy, floor.position.z, 0);
-            c->validate();
-            if (const int32_t v = c->can_place()) {
-                const bool placed = c->place(v) != 0;
-                fe.set_mode(FloorEdit::mode_select);
-                return placed;
-            }
-        }
-    fe.set_mode(FloorEdit::mode_select);
-    return false;
+    return place_at_first(fe, *c, floor, 0, 0, floor.width - 1, floor.height - 1, 0.5f, 1);
 }
 
 // An item of the code placed with the build mode's item cursor, in the
@@ -178,22 +189,7 @@ bool place_item(FloorEdit& fe, const Floor& floor, const char* code, const Room*
     c->set_area(0);
     c->set_floor(floor.number);
     c->set_tag(room ? room->number : 0);
-    for (int32_t q = 0; q < 4; ++q)
-        for (int32_t y = y1; y <= y2; ++y)
-            for (int32_t x = x1; x <= x2; ++x) {
-                float wx = 0.0f, wy = 0.0f;
-                floor.grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
-                c->set_angles(static_cast<float>(q) * quarter, 0.0f, 0.0f);
-                c->move_to(wx, wy, floor.position.z, 0);
-                c->validate();
-                if (const int32_t v = c->can_place()) {
-                    const bool placed = c->place(v) != 0;
-                    fe.set_mode(FloorEdit::mode_select);
-                    return placed;
-                }
-            }
-    fe.set_mode(FloorEdit::mode_select);
-    return false;
+    return place_at_first(fe, *c, floor, x1, y1, x2, y2, 0.0f, 4);
 }
 
 // A guest room of a new layout drawn on the floor, its door on its lower
