@@ -170,6 +170,11 @@ public:
     void remember_town_camera();
     void tick();
     void check_end();
+    // A learning chapter read to its last page and closed is won: it ends
+    // as a won scenario ends, on to its pictures, score and hall of fame.
+    void win_chapter();
+    // The end of a game decided: 1 won, -1 lost; 0 changes nothing.
+    void end_game(int32_t result);
     // Every floor's path finder, from the last floor, a new frame's budget.
     void new_path_frames();
     void on_noon();

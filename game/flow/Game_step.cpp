@@ -127,7 +127,19 @@ void Game::check_end()
 {
     if (finished || sandbox_row || end_result)
         return;
-    end_result = static_cast<int8_t>(evaluate_end());
+    end_game(evaluate_end());
+}
+
+void Game::win_chapter()
+{
+    if (finished || sandbox_row || end_result || scenario < 1 || scenario > 9)
+        return;
+    end_game(1);
+}
+
+void Game::end_game(int32_t result)
+{
+    end_result = static_cast<int8_t>(result);
     if (!end_result)
         return;
     game_sys.set_speed(0.0f);

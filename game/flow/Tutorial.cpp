@@ -144,6 +144,7 @@ void Tutorial::init()
     bytes = TutorialBytes{};
     remembered_room = 0;
     window_flags = 0;
+    notice_open = false;
     x1 = y1 = x2 = y2 = 0;
     tutor_texture = nullptr; // taken again on the first frame
 }
@@ -223,6 +224,7 @@ void Tutorial::stop()
     menu_services().hide(menu_overlay);
     reset_state();
     window_flags = 0;
+    notice_open = false;
     sound_fx.stop_voice();
 }
 
@@ -424,6 +426,7 @@ bool Tutorial::check_room_size(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay
         menu_services().show_notice(e->text);
     else
         menu_services().show_notice("RoomTooSmall");
+    notice_open = true;
     return false;
 }
 
@@ -470,12 +473,18 @@ bool Tutorial::chapter_goal()
     return r && r->window == 'N' && next_clicked();
 }
 
+int32_t Tutorial::last_page() const
+{
+    const TutorialScript& s = tutorial_script(chapter());
+    return s.rows ? s.pages : static_cast<int32_t>(pages.size());
+}
+
 bool Tutorial::chapter_filter()
 {
     if (filter_blocking_menus())
         return false;
     const TutorialScript& s = tutorial_script(chapter());
-    if (step > (s.rows ? s.pages : static_cast<int32_t>(pages.size()))) {
+    if (step > last_page()) {
         stop();
         return false;
     }
@@ -492,6 +501,12 @@ bool Tutorial::process_input()
 {
     if (!page_open())
         return false;
+    // The page holds the input from the menus: its notice takes its own
+    // clicks and keys, and nothing else moves until it is closed.
+    if (notice_open) {
+        notice_open = menu_services().notice_step();
+        return true;
+    }
     if (!bytes.blocked) {
         if (restore_button.hit(clicks_on(restore_button))) {
             window_flags &= static_cast<uint8_t>(~window_minimised);
@@ -499,7 +514,11 @@ bool Tutorial::process_input()
             return true;
         }
         if (close_button.hit(clicks_on(close_button))) {
+            // Only the last page shows Close: the chapter was read through.
+            const bool read_through = step >= last_page();
             stop();
+            if (read_through)
+                game.win_chapter();
             return true;
         }
         if (minimise_button.hit(clicks_on(minimise_button))) {

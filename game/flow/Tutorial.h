@@ -129,6 +129,7 @@ public:
     ButtonPlace close_button{0, 0, 120, 30}, next_button{0, 0, 120, 30};
     ButtonPlace minimise_button{0, 0, 120, 30}, restore_button{0, 0, 28, 28};
     bool page_next = false, page_close = false; // what the page shows
+    mutable bool notice_open = false;           // its "RoomTooSmall" notice shows
     int32_t drag_x = 0, drag_y = 0;             // the mouse where the drag began
     int32_t screen_w = 1024, screen_h = 768;    // of the last layout
     Texture* tutor_texture = nullptr;           // held from the first frame to free
@@ -245,6 +246,8 @@ public:
 private:
     // The page's goal and the page's input filter of the running chapter.
     bool chapter_goal();
+    // The chapter's last page: its script's, else its text's.
+    int32_t last_page() const;
     bool chapter_filter();
 
 public:

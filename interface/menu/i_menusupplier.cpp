@@ -133,6 +133,15 @@ void MenuSupplier::show_notice(const char* text)
     popup.set_text(text);
 }
 
+bool MenuSupplier::notice_step()
+{
+    PopupDialog& popup = set().popup;
+    if (!popup.is_visible())
+        return false;
+    popup.process();
+    return popup.is_visible();
+}
+
 void MenuSupplier::show_award(int32_t type)
 {
     Menu* m = nullptr;

@@ -25,6 +25,7 @@ public:
     bool cheat_mode_on() override;
     void hide_all_menus() override;
     void show_notice(const char* text) override;
+    bool notice_step() override;
     void show_award(int32_t type) override;
     void satisfaction_add_guest(int32_t unit) override;
     int32_t take_town_choice(int32_t consume) override;

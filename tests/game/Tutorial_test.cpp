@@ -242,6 +242,32 @@ TEST_F(TutorialTest, ArrowsStepThroughThreePhasesInOneAndAHalfSeconds)
         EXPECT_EQ(Tutorial::arrow_phase(c.ms), c.phase) << c.ms;
 }
 
+// The page keeps the input from the menus, so its notice runs its own
+// buttons: while it shows the tutorial takes every frame's input and the
+// page stands; once the notice closed, the page works again.
+TEST_F(TutorialTest, TheRoomTooSmallNoticeTakesItsOwnInputUntilClosed)
+{
+    open(2, 9);
+    rec.menu.notice_showing = true;
+    EXPECT_FALSE(tutorial.check_room_size(0, 0, 5, 5));
+    rec.log.clear();
+    EXPECT_TRUE(tutorial.process_input());
+    EXPECT_EQ(rec.log.count("menu.notice_step"), 1);
+    EXPECT_EQ(tutorial.step, 9);
+    // Closed by its OK: the frame that closed it is still the notice's.
+    rec.menu.notice_showing = false;
+    EXPECT_TRUE(tutorial.process_input());
+    EXPECT_FALSE(tutorial.notice_open);
+    rec.log.clear();
+    tutorial.process_input();
+    EXPECT_EQ(rec.log.count("menu.notice_step"), 0);
+    // Leaving the chapter forgets a notice still open.
+    rec.menu.notice_showing = true;
+    EXPECT_FALSE(tutorial.check_room_size(0, 0, 5, 5));
+    tutorial.stop();
+    EXPECT_FALSE(tutorial.notice_open);
+}
+
 TEST_F(TutorialTest, ChapterTwoChecksRoomSizeOnPageNineAndRemovalOnPageSix)
 {
     open(2, 9);
@@ -278,6 +304,43 @@ TEST_F(TutorialTest, BlockingMenusRunAndTheInputGoesOn)
     EXPECT_TRUE(tutorial.input_allowed());
     tutorial.process_input();
     EXPECT_EQ(tutorial.bytes.blocked, 0);
+}
+
+// Closing a chapter's last page wins it, as a won scenario ends; leaving
+// before it or from the game menu does not, nor does a game already ended.
+TEST_F(TutorialTest, TheLastPageClosedWinsTheChapter)
+{
+    const struct
+    {
+        const char* what;
+        int16_t step;
+        int8_t end_before;
+        bool from_menu;
+        int8_t result;
+        long end_pictures;
+    } cases[] = {
+        {"closed on its last page", 2, 0, false, 1, 1},
+        {"left from the game menu", 2, 0, true, 0, 0},
+        {"closed once the game was lost", 2, -1, false, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.reset();
+        game.end_result = c.end_before;
+        open(7, c.step); // chapter 7 has two pages
+        tutorial.x1 = 100, tutorial.y1 = 100, tutorial.x2 = 399, tutorial.y2 = 299;
+        tutorial.layout_buttons(1024, 768);
+        tutorial.show_buttons(false, true);
+        rec.log.clear();
+        if (c.from_menu)
+            tutorial.stop();
+        else
+            EXPECT_TRUE(click(tutorial.close_button.x + 1, tutorial.close_button.y + 1));
+        EXPECT_FALSE(tutorial.page_open());
+        EXPECT_EQ(game.end_result, c.result);
+        EXPECT_EQ(rec.log.count("menu.show_end_game"), c.end_pictures);
+    }
+    game.reset();
 }
 
 TEST_F(TutorialTest, PastTheLastPageStopAndAMissingSaveEndIdle)

@@ -255,6 +255,17 @@ Script start_sandbox(Player& p, std::string name)
     p.note("the sandbox \"" + name + "\" started");
 }
 
+Script hall_of_fame(Player& p, HallRow& first)
+{
+    PLAY(p.wait_for([] { return shown("HallofFameMenuBackButton"); }, 20, "the hall of fame"));
+    co_await frames(settle);
+    first.name = text_of("HallofFameMenuRecordPlayerNameT");
+    first.score = text_of("HallofFameMenuRecordScoreTValue");
+    first.revenue = text_of("HallofFameMenuRecordRevenueTValue");
+    p.note("the hall of fame's first row: " + first.name + ", score " + first.score + ", value " +
+           first.revenue);
+}
+
 Script end_screens(Player& p, std::string& score)
 {
     PLAY(p.wait_for([] { return shown("EndGameMenu"); }, 20, "the end picture"));

@@ -52,4 +52,14 @@ bool arrows_rect(int32_t& l, int32_t& t, int32_t& r, int32_t& b);
 // total read and its OK clicked; `score` receives the sheet's total.
 Script end_screens(Player& p, std::string& score);
 
+// A row of the hall of fame as its screen shows it.
+struct HallRow
+{
+    std::string name, score, revenue;
+};
+
+// A won game's score sheet followed on to the hall of fame: its OK clicked
+// and the hall's first row read as the screen shows it.
+Script hall_of_fame(Player& p, HallRow& first);
+
 } // namespace play::campaign

@@ -7,14 +7,18 @@
 #include "PlayShell.h"
 #include "Road.h"
 
+#include "build/FloorEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
 #include "firms/Firm.h"
+#include "firms/Group.h"
 #include "floors/Floor.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "rooms/Room.h"
+#include "savegame/HallOfFame.h"
+#include "world/ViewInput.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +30,16 @@ namespace c = play::campaign;
 class Campaign : public PlayShell
 {
 protected:
+    void SetUp() override
+    {
+        PlayShell::SetUp();
+        frame_clock = true;
+    }
+    void TearDown() override
+    {
+        frame_clock = false;
+        PlayShell::TearDown();
+    }
     void plays_to_its_end(Script script)
     {
         EXPECT_EQ(run(std::move(script), 2000), 0);
@@ -34,6 +48,12 @@ protected:
 };
 
 using c::text_of;
+
+float group_cash()
+{
+    const Group* g = group_list.get(group_list.player_group_number);
+    return g ? g->cash : 0.0f;
+}
 
 // A chapter whose pages are read with Next, its last one closed.
 Script read_chapter(Player& p, int32_t chapter, int pages)
@@ -65,6 +85,7 @@ Script chapter3(Player& p)
     PLAY(c::follow_until(
         p, 2, [] { return shown_control("ItemMenu") != nullptr; }, "the item menu", 1));
     PLAY(road::click_cell(p, 12.5f, 8.5f));
+    PLAY_REQUIRE(game_sys.speed == 0.0f, "the chapter's clock stands");
     PLAY(c::follow_until(
         p, 2, [] { return road::item_shown("DEMO\\FDESK01"); }, "the front desk in the browser",
         6));
@@ -73,9 +94,18 @@ Script chapter3(Player& p)
     PLAY_REQUIRE(lobby, "the lobby in view");
     int32_t x = 0, y = 0;
     PLAY_REQUIRE(screen_of_cell(*lobby, 20.5f, 6.5f, x, y), "the lobby's cell 20, 6 on the screen");
+    const std::string cash_before = text_of("TopMenuCashText");
+    const float group_before = group_cash();
     PLAY(p.hover_world(x, y));
     PLAY(p.click_world(x, y));
     p.note("front desks in the lobby: " + std::to_string(lobby->count_items_of_class(20)));
+    co_await frames(2);
+    p.note("the top bar's cash: " + cash_before + ", then " + text_of("TopMenuCashText") +
+           "; the group's " + std::to_string(group_before) + ", then " +
+           std::to_string(group_cash()));
+    // The clock stands on this page, yet the desk is paid for at once.
+    PLAY_REQUIRE(group_cash() < group_before && text_of("TopMenuCashText") != cash_before,
+                 "the desk paid for while the game is paused");
     PLAY(c::page_opens(p, 3));
     PLAY(c::next(p, 3));
     PLAY(c::next(p, 4));
@@ -152,6 +182,118 @@ Script chapter2_to_the_build_mode(Player& p)
     PLAY_REQUIRE(shown_control("ItemMenu"), "the build mode's item menu");
 }
 
+// The rooms of the floor in view of that layout, by number.
+std::vector<int32_t> rooms_of_layout(const Floor& f, int32_t layout)
+{
+    std::vector<int32_t> rooms;
+    for (int32_t n = 1; n <= room_list.count(); ++n)
+        if (const Room* r = room_list.get(n); r && r->floor == f.number && r->layout == layout)
+            rooms.push_back(n);
+    return rooms;
+}
+
+// A point on the screen over the room's floor, inside its walls and clear
+// of the windows, the middle first; false when none shows.
+bool open_point_of(const Floor& f, const Room& r, int32_t& x, int32_t& y)
+{
+    const float mx = r.x + r.width / 2.0f, my = r.y + r.height / 2.0f;
+    if (screen_of_cell(f, mx, my, x, y) && !road::covered(x, y))
+        return true;
+    for (int32_t v = r.y + 1; v < r.y + r.height - 1; ++v)
+        for (int32_t u = r.x + 1; u < r.x + r.width - 1; ++u)
+            if (screen_of_cell(f, u + 0.5f, v + 0.5f, x, y) && !road::covered(x, y))
+                return true;
+    return false;
+}
+
+// On to the second guest-room layout's two rooms removed with the item
+// menu's delete-layout tool, a double click on each, and the room type
+// list opened on its guest rooms.
+Script chapter2_to_a_new_layout(Player& p)
+{
+    PLAY(chapter2_to_the_build_mode(p));
+    const Floor* f = viewed_floor();
+    const std::vector<int32_t> second = rooms_of_layout(*f, 2);
+    PLAY_REQUIRE(second.size() == 2, "two rooms of the second layout on the floor");
+    PLAY(c::follow_until(
+        p, 6, [] { return view_input.floor_edit->mode == FloorEdit::mode_delete_room; },
+        "the delete-layout tool", 1));
+    // The walls lowered, so that the clicks reach the rooms' floors.
+    PLAY(p.click("FloorOnlyButton"));
+    for (int32_t n : second) {
+        const Room* r = room_list.get(n);
+        PLAY_REQUIRE(r, "the room still there");
+        int32_t x = 0, y = 0;
+        PLAY_REQUIRE(open_point_of(*f, *r, x, y), "the room shown clear of the windows");
+        PLAY(p.hover_world(x, y));
+        PLAY(p.click_world(x, y, 0, 2));
+        co_await frames(2);
+        p.note("rooms of the second layout left: " + std::to_string(rooms_of_layout(*f, 2).size()));
+    }
+    PLAY(c::page_opens(p, 7));
+    PLAY(c::follow(p, 7, 1));
+    PLAY(c::follow(p, 8, 1));
+}
+
+// The page's notice, when it shows, read and closed with its OK.
+Script close_notice(Player& p, std::string& text)
+{
+    co_await frames(2);
+    text.clear();
+    if (!shown_control("PopupDialogOkButton"))
+        co_return;
+    text = text_of("PopupDialogDescriptionText");
+    p.note("the notice says \"" + text + "\"");
+    PLAY(p.click("PopupDialogOkButton"));
+    PLAY(p.wait_for([] { return !shown_control("PopupDialogOkButton"); }, 10, "the notice closed"));
+}
+
+// A rectangle of the viewed floor's cells dragged with the room cursor.
+Script drag_cells(Player& p, float x1, float y1, float x2, float y2)
+{
+    const Floor* f = viewed_floor();
+    int32_t ax = 0, ay = 0, bx = 0, by = 0;
+    PLAY_REQUIRE(f && screen_of_cell(*f, x1, y1, ax, ay) && screen_of_cell(*f, x2, y2, bx, by),
+                 "the room's corners on the screen");
+    PLAY(p.drag_world(ax, ay, bx, by));
+}
+
+// On to a room of a new guest-room layout from the room type list's
+// new-room button: one ten cells square is refused with the page's notice,
+// one of twenty cells square is the firm's third guest-room layout.
+Script chapter2_draws_a_new_layout(Player& p, int32_t& layouts, std::string& refusal)
+{
+    PLAY(chapter2_to_a_new_layout(p));
+    PLAY(c::click_on_page(p, 9, "RoomIDListNewRoomB"));
+    std::string text;
+    // The button's own click may reach the cursor as a room of one cell.
+    PLAY(close_notice(p, text));
+    const int32_t rooms = room_list.count();
+    PLAY(drag_cells(p, 12.5f, 6.5f, 21.5f, 15.5f));
+    PLAY(close_notice(p, refusal));
+    PLAY_REQUIRE(room_list.count() == rooms && tutorial.step == 9,
+                 "the small room refused, the page still open");
+    PLAY(drag_cells(p, 12.5f, 6.5f, 31.5f, 25.5f));
+    PLAY(c::page_opens(p, 10));
+    layouts = road::player_inn()->count_layouts_of_kind(1);
+}
+
+TEST_F(Campaign, ChapterTwoDrawsARoomOfANewLayout)
+{
+    Player& p = player();
+    int32_t layouts = 0;
+    std::string refusal;
+    EXPECT_EQ(run(chapter2_draws_a_new_layout(p, layouts, refusal), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(refusal, "This room is too small for the lesson. Draw it at least 20 by 20 squares.");
+    EXPECT_EQ(layouts, 3);
+}
+
+TEST_F(Campaign, ChapterTwoRemovesTheSecondLayoutsRooms)
+{
+    plays_to_its_end(chapter2_to_a_new_layout(player()));
+}
+
 TEST_F(Campaign, ChapterTwoTakesTheFloorAboveWithTheRoomListOpen)
 {
     plays_to_its_end(chapter2_to_the_build_mode(player()));
@@ -206,6 +348,40 @@ TEST_F(Campaign, ChapterSevenIsReadToItsEnd)
     plays_to_its_end(read_chapter(player(), 7, 2));
 }
 
+std::string player_group_name;
+
+// A chapter closed on its last page is won: its end picture, its score
+// sheet and the hall of fame follow, and the chapter is marked finished.
+Script won_chapter(Player& p, std::string& score, c::HallRow& first)
+{
+    PLAY(read_chapter(p, 7, 2));
+    PLAY_REQUIRE(game.end_result == 1, "the chapter won");
+    if (const Group* g = group_list.get(group_list.player_group_number))
+        player_group_name = g->name;
+    PLAY(c::end_screens(p, score));
+    PLAY(c::hall_of_fame(p, first));
+}
+
+TEST_F(Campaign, AChapterReadToItsEndIsWonAndEntersTheHallOfFame)
+{
+    Player& p = player();
+    std::string score;
+    c::HallRow first;
+    EXPECT_EQ(run(won_chapter(p, score, first), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_FALSE(score.empty());
+    // The chapter's own company, whose save the chapter loads.
+    EXPECT_EQ(first.name, player_group_name);
+    EXPECT_EQ(first.score, score);
+    EXPECT_FALSE(first.revenue.empty());
+    // The finished chapter is kept on disk for the next run.
+    HallOfFame kept;
+    ASSERT_TRUE(kept.read());
+    const int32_t entries = kept.record.scenario_count;
+    EXPECT_EQ(kept.record.finished[7], 1);
+    EXPECT_EQ(entries, 1);
+}
+
 // The top bar's week skip, a week at a time, until the game ends.
 Script skip_weeks_to_the_end(Player& p, int max_weeks)
 {
@@ -245,6 +421,53 @@ TEST_F(Campaign, AScenarioLostWhenItsMonthRunsOut)
     EXPECT_EQ(e.result, -1);
     EXPECT_GE(e.days, 28);
     EXPECT_FALSE(e.score.empty());
+}
+
+// The inn of the scenario's start welcomes its first guests at the fastest
+// speed until the game is won, on to its score sheet and the hall of fame.
+Script won_scenario(Player& p, Ending& e, c::HallRow& first)
+{
+    PLAY(c::start_scenario(p, 11));
+    PLAY_REQUIRE(game.end_result == 0, "the scenario undecided at its start");
+    const int32_t start = game_clock.day;
+    PLAY(p.click("TopMenuFast2SpeedButton"));
+    int32_t logged = start;
+    PLAY(p.wait_for(
+        [&] {
+            if (game_clock.day != logged) {
+                logged = game_clock.day;
+                p.note(road::day_figures());
+            }
+            return shown_control("EndGameMenu") != nullptr;
+        },
+        6 * 400, "the game's end within six days"));
+    e.result = game.end_result;
+    e.days = game_clock.day - start;
+    p.note(e.result == 1 ? "the game is won" : "the game is lost");
+    if (const Group* g = group_list.get(group_list.player_group_number))
+        player_group_name = g->name;
+    PLAY(c::end_screens(p, e.score));
+    PLAY(c::hall_of_fame(p, first));
+}
+
+TEST_F(Campaign, AScenarioWonWhenItsFirstGuestComesEntersTheHallOfFame)
+{
+    Player& p = player();
+    Ending e;
+    c::HallRow first;
+    EXPECT_EQ(run(won_scenario(p, e, first), 4000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(e.result, 1);
+    EXPECT_FALSE(e.score.empty());
+    EXPECT_EQ(first.name, player_group_name);
+    EXPECT_EQ(first.score, e.score);
+    EXPECT_FALSE(first.revenue.empty());
+    HallOfFame kept;
+    ASSERT_TRUE(kept.read());
+    const int32_t entries = kept.record.scenario_count;
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(kept.record.finished[11], 1);
+    EXPECT_EQ(kept.record.scenario_games[0].scenario, 11);
 }
 
 Script sandbox(Player& p)

@@ -1285,6 +1285,7 @@ public:
     }
     // Cheat mode as the test sets it, or as the inner one answers.
     bool cheat_mode = false;
+    bool notice_showing = false; // what notice_step answers
     bool cheat_mode_on() override
     {
         log_.add("menu.cheat_mode_on");
@@ -1299,6 +1300,11 @@ public:
     {
         log_.add("menu.show_notice", text ? text : "");
         inner_.show_notice(text);
+    }
+    bool notice_step() override
+    {
+        log_.add("menu.notice_step");
+        return notice_showing || inner_.notice_step();
     }
     void show_award(int32_t type) override
     {

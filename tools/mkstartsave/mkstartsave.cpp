@@ -13,6 +13,7 @@
 
 #include "build/CObjectItem.h"
 #include "build/CObjectNewLayout.h"
+#include "build/CObjectRoom.h"
 #include "build/FloorEdit.h"
 
 #include "en/GameSys.h"
@@ -69,6 +70,9 @@ struct StartSave
     int32_t scenario; // 0 for the sandbox
     bool with_hotel;
     View view = View::outside;
+    // The upper floor's second room a second guest-room layout of two
+    // rooms, in place of the restaurant: the rooms a chapter removes.
+    bool second_guest_layout = false;
 };
 
 // Chapter 1 begins by entering the inn; chapters 2, 3 and 6 teach the
@@ -77,7 +81,7 @@ struct StartSave
 constexpr StartSave start_saves[] = {
     {"DEMOSBX1.SAV", "Lakeport", 0, false},
     {"TUTOR1.SAV", "Tutorial 1", 1, true},
-    {"TUTOR2.SAV", "Tutorial 2", 2, true, View::lobby},
+    {"TUTOR2.SAV", "Tutorial 2", 2, true, View::lobby, true},
     {"TUTOR3.SAV", "Tutorial 3", 3, true, View::lobby},
     {"TUTOR4.SAV", "Tutorial 4", 4, true, View::upper},
     {"TUTOR5.SAV", "Tutorial 5", 5, true, View::upper},
@@ -128,6 +132,46 @@ int32_t draw_room(FloorEdit& fe, const Floor& floor, int32_t kind, int32_t w, in
     return 0;
 }
 
+// The cursor moved over the cells of the rectangle (at their corner, or
+// their middle with offset 0.5) and turned a quarter at a time up to the
+// turns given, placed where it first may be; false when nowhere.
+bool place_at_first(FloorEdit& fe, CObject& c, const Floor& floor, int32_t x1, int32_t y1,
+                    int32_t x2, int32_t y2, float offset, int32_t turns)
+{
+    for (int32_t q = 0; q < turns; ++q)
+        for (int32_t y = y1; y <= y2; ++y)
+            for (int32_t x = x1; x <= x2; ++x) {
+                float wx = 0.0f, wy = 0.0f;
+                floor.grid_to_world(static_cast<float>(x) + offset, static_cast<float>(y) + offset,
+                                    wx, wy);
+                c.set_angles(static_cast<float>(q) * quarter, 0.0f, 0.0f);
+                c.move_to(wx, wy, floor.position.z, 0);
+                c.validate();
+                if (const int32_t v = c.can_place()) {
+                    const bool placed = c.place(v) != 0;
+                    fe.set_mode(FloorEdit::mode_select);
+                    return placed;
+                }
+            }
+    fe.set_mode(FloorEdit::mode_select);
+    return false;
+}
+
+// Another room of the layout, placed with the build mode's room cursor as
+// the room type list's layouts place it, at the first place of the floor
+// that takes it; false when none does.
+bool add_room(FloorEdit& fe, const Floor& floor, int32_t layout)
+{
+    fe.set_mode(FloorEdit::mode_add_room);
+    auto* c = dynamic_cast<CObjectRoom*>(fe.cursor);
+    if (!c)
+        return false;
+    c->set_layout(layout, 0);
+    c->set_floor(floor.number);
+    c->height = floor.position.z;
+    return place_at_first(fe, *c, floor, 0, 0, floor.width - 1, floor.height - 1, 0.5f, 1);
+}
+
 // An item of the code placed with the build mode's item cursor, in the
 // room given (0 for the open floor), on the first cell of the rectangle and
 // quarter turn that the cursor allows; false when none does.
@@ -145,30 +189,34 @@ bool place_item(FloorEdit& fe, const Floor& floor, const char* code, const Room*
     c->set_area(0);
     c->set_floor(floor.number);
     c->set_tag(room ? room->number : 0);
-    for (int32_t q = 0; q < 4; ++q)
-        for (int32_t y = y1; y <= y2; ++y)
-            for (int32_t x = x1; x <= x2; ++x) {
-                float wx = 0.0f, wy = 0.0f;
-                floor.grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
-                c->set_angles(static_cast<float>(q) * quarter, 0.0f, 0.0f);
-                c->move_to(wx, wy, floor.position.z, 0);
-                c->validate();
-                if (const int32_t v = c->can_place()) {
-                    const bool placed = c->place(v) != 0;
-                    fe.set_mode(FloorEdit::mode_select);
-                    return placed;
-                }
-            }
-    fe.set_mode(FloorEdit::mode_select);
-    return false;
+    return place_at_first(fe, *c, floor, x1, y1, x2, y2, 0.0f, 4);
+}
+
+// A guest room of a new layout drawn on the floor, its door on its lower
+// wall and its bed inside; none when one of them finds no place.
+const Room* furnished_guest_room(FloorEdit& fe, const Floor& floor, int32_t w, int32_t h,
+                                 const char*& failed)
+{
+    const Room* r = room_list.get(draw_room(fe, floor, guest_room, w, h));
+    if (!r)
+        failed = "its rooms";
+    // The room stands against the outer wall: its door is on the far side.
+    else if (!place_item(fe, floor, "DEMO\\DOOR01", r, r->x + 1, r->y + r->height - 1,
+                         r->x + r->width - 2, r->y + r->height - 1))
+        failed = "the guest room's door";
+    else if (!place_item(fe, floor, "DEMO\\BED01", r, r->x + 1, r->y + 1, r->x + r->width - 2,
+                         r->y + r->height - 2))
+        failed = "the guest room's bed";
+    return failed ? nullptr : r;
 }
 
 // A free game in the demo town with the inn built on the land the game
 // picks, then furnished in the build mode as a player does it: on its upper
-// floor a guest room with its door and bed and a restaurant, on its lobby a
-// front desk, a desk clerk hired and the inn opened; the view outside
-// again. False with a message when one of them fails.
-bool build_hotel(int32_t town_row)
+// floor a guest room with its door and bed and a restaurant (or two rooms
+// of a second guest-room layout), on its lobby a front desk, a desk clerk
+// hired and the inn opened; the view outside again. False with a message
+// when one of them fails.
+bool build_hotel(int32_t town_row, bool second_guest_layout)
 {
     const int32_t kept_choice = duzav_type_choice;
     const int32_t kept_count = Game::town_count;
@@ -189,17 +237,15 @@ bool build_hotel(int32_t town_row)
     const char* failed = nullptr;
     world_view.set_focus_floor(upper->number);
     fe->highlight_floor(upper->number);
-    const Room* bedroom = room_list.get(draw_room(*fe, *upper, guest_room, 6, 5));
-    if (!bedroom || !draw_room(*fe, *upper, restaurant, 8, 6))
-        failed = "its rooms";
-    // The room stands against the outer wall: its door is on the far side.
-    else if (!place_item(*fe, *upper, "DEMO\\DOOR01", bedroom, bedroom->x + 1,
-                         bedroom->y + bedroom->height - 1, bedroom->x + bedroom->width - 2,
-                         bedroom->y + bedroom->height - 1))
-        failed = "the guest room's door";
-    else if (!place_item(*fe, *upper, "DEMO\\BED01", bedroom, bedroom->x + 1, bedroom->y + 1,
-                         bedroom->x + bedroom->width - 2, bedroom->y + bedroom->height - 2))
-        failed = "the guest room's bed";
+    if (furnished_guest_room(*fe, *upper, 6, 5, failed)) {
+        if (!second_guest_layout) {
+            if (!draw_room(*fe, *upper, restaurant, 8, 6))
+                failed = "its restaurant";
+        } else if (const Room* second = furnished_guest_room(*fe, *upper, 5, 5, failed)) {
+            if (!add_room(*fe, *upper, second->layout))
+                failed = "a second room of its second guest-room layout";
+        }
+    }
     if (!failed) {
         world_view.set_focus_floor(lobby->number);
         fe->highlight_floor(lobby->number);
@@ -271,6 +317,10 @@ public:
             saved = false;
             finish();
         } else if (phase == 2) {
+            // With no goals yet, all of them are met: the flag that a
+            // scenario needs every goal is set only now, or a tick between
+            // the start and the save would decide the game won.
+            game.all_goals_required = s.scenario > last_chapter ? 1 : 0;
             GameFile e;
             e.set_path(s.file);
             e.set_name(s.name);
@@ -306,7 +356,7 @@ private:
         game.init_systems();
         game_sys.set_screen(GameSys::screen_game);
         if (s.with_hotel) {
-            if (!build_hotel(row))
+            if (!build_hotel(row, s.second_guest_layout))
                 return false;
             enter_hotel(s.view);
         } else {
@@ -320,12 +370,12 @@ private:
             }
         }
         // The goals come from the scenario's row when the save loads; the
-        // save says only whether all of them are needed. A chapter has none
-        // to win by and runs until the player leaves it; a scenario is won
-        // by meeting all its main goals. No start inherits the goals the
-        // one before drew.
+        // save says only whether all of them are needed (set as it is
+        // written). A chapter has none to win by: it is won by reading it
+        // to its last page; a scenario is won by meeting all its main
+        // goals. No start inherits the goals the one before drew.
         game.clear_goals();
-        game.all_goals_required = s.scenario > last_chapter ? 1 : 0;
+        game.all_goals_required = 0;
         return true;
     }
 

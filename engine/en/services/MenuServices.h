@@ -138,6 +138,9 @@ public:
     virtual void hide_all_menus() = 0;
     // The shared popup (menu 64) opened as an OK notice with the text.
     virtual void show_notice(const char* text) = 0;
+    // The shared popup's own buttons and keys for this frame, run by a
+    // caller that keeps the input from the menus; true while it still shows.
+    virtual bool notice_step() = 0;
     // The award window (menu 22) shown with the award type.
     virtual void show_award(int32_t type) = 0;
     // A fully satisfied guest queued for the full-satisfaction dialog (menu 21).

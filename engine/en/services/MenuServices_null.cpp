@@ -28,6 +28,7 @@ public:
     bool cheat_mode_on() override { return false; }
     void hide_all_menus() override {}
     void show_notice(const char*) override {}
+    bool notice_step() override { return false; }
     void show_award(int32_t) override {}
     void satisfaction_add_guest(int32_t) override {}
     int32_t take_town_choice(int32_t) override { return 0; }
