@@ -115,7 +115,7 @@ TOUR_LEG(LobbyItems, lobby_items, 2000)
 Script room_items(Player& p)
 {
     PLAY(an_inn_entered(p));
-    PLAY(road::guest_room(p, {12, 5, 20, 13}, true));
+    PLAY(road::draw_room(p, "Guest room", {12, 5, 20, 13}));
     PLAY(road::place_item(p, "DEVICE", "TV", "DEMO\\TV01", 18, 11));
     PLAY(item_window(p, 18, 11, "item-tv"));
 }
