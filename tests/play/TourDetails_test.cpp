@@ -97,22 +97,29 @@ Script item_window(Player& p, int32_t x, int32_t y, std::string picture)
     PLAY(p.wait_for([] { return !shown("ItemDetail"); }, 10, "the item window closed"));
 }
 
-// In the lobby: the front desk's window with its roles and a plant's,
-// which has no settings.
-Script lobby_items(Player& p)
+// In the lobby: the front desk's window with its roles.
+Script front_desk_window(Player& p)
 {
     PLAY(an_inn_entered(p));
     PLAY(road::front_desk(p, 18, 8));
     PLAY(item_window(p, 18, 8, "item-front-desk"));
+}
+
+TOUR_LEG(FrontDeskWindow, front_desk_window, 2000)
+
+// In the lobby: a plant's window, which has no settings.
+Script plant_window(Player& p)
+{
+    PLAY(an_inn_entered(p));
     PLAY(road::place_item(p, "DECOR", "DECOR", "DEMO\\PLANT01", 6, 8));
     PLAY(item_window(p, 6, 8, "item-plant"));
 }
 
-TOUR_LEG(LobbyItems, lobby_items, 2000)
+TOUR_LEG(PlantWindow, plant_window, 2000)
 
 // A guest room's television and its window, where the room's service is
 // switched.
-Script room_items(Player& p)
+Script tv_window(Player& p)
 {
     PLAY(an_inn_entered(p));
     PLAY(road::draw_room(p, "Guest room", {12, 5, 20, 13}));
@@ -120,7 +127,7 @@ Script room_items(Player& p)
     PLAY(item_window(p, 18, 11, "item-tv"));
 }
 
-TOUR_LEG(RoomItems, room_items, 2000)
+TOUR_LEG(TvWindow, tv_window, 2000)
 
 // The first of the inn's floors, none when it has none.
 const Floor* inn_floor()
