@@ -129,6 +129,41 @@ Script tv_window(Player& p)
 
 TOUR_LEG(TvWindow, tv_window, 2000)
 
+// A spa centre built and named on the player's plot, and its lobby
+// entered.
+Script a_spa_entered(Player& p)
+{
+    PLAY(road::start_a_game(p));
+    PLAY(road::buy_plot(p));
+    PLAY(p.click("CreateBuildingButton"));
+    PLAY(p.click("LandModeMenuAddFirmTwoButton"));
+    PLAY(p.click("LandModeMenuSpaCenterMenuButton"));
+    PLAY(shoot(p, "LandModeMenu", "land-mode-spa"));
+    PLAY(p.click("LandFirmMenuFirmGroupButton"));
+    PLAY(road::click_bought_plot(p));
+    PLAY(p.type("Tour Spa"));
+    PLAY(p.click("FirmNameMenuConfirmButton"));
+    PLAY(p.wait_for([] { return !shown("FirmNameMenu"); }, 10, "the spa's name taken"));
+    PLAY(road::enter_inn(p));
+}
+
+// The spa's rooms of its own kinds and their windows, two to a leg.
+Script spa_and_salon(Player& p)
+{
+    PLAY(a_spa_entered(p));
+    PLAY(tour::room_windows(p, {"Spa", "Beauty salon"}));
+}
+
+TOUR_LEG(SpaRooms, spa_and_salon, 2000)
+
+Script massage_and_sauna(Player& p)
+{
+    PLAY(a_spa_entered(p));
+    PLAY(tour::room_windows(p, {"Massage room", "Sauna"}));
+}
+
+TOUR_LEG(SpaRoomsMore, massage_and_sauna, 2000)
+
 // The first of the inn's floors, none when it has none.
 const Floor* inn_floor()
 {

@@ -300,6 +300,11 @@ Script double_click_cell(Player& p, float x, float y)
 Script room_kinds(Player& p, std::initializer_list<const char*> kinds)
 {
     PLAY(an_inn_entered(p));
+    PLAY(room_windows(p, kinds));
+}
+
+Script room_windows(Player& p, std::initializer_list<const char*> kinds)
+{
     int32_t slot = 0;
     for (const char* kind : kinds) {
         const int32_t x = 3 + 8 * (slot % 4), y = 5 + 8 * (slot / 4);

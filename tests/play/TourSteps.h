@@ -61,5 +61,7 @@ Script double_click_cell(Player& p, float x, float y);
 // seven cells square, each room's window opened by a double click and
 // pictured with its panel.
 Script room_kinds(Player& p, std::initializer_list<const char*> kinds);
+// The same in the firm in view.
+Script room_windows(Player& p, std::initializer_list<const char*> kinds);
 
 } // namespace play::tour
