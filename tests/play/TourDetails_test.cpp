@@ -164,6 +164,16 @@ Script massage_and_sauna(Player& p)
 
 TOUR_LEG(SpaRoomsMore, massage_and_sauna, 2000)
 
+// The spa's larger rooms: a health club and an indoor pool.
+Script club_and_pool(Player& p)
+{
+    PLAY(a_spa_entered(p));
+    PLAY(tour::room_window(p, "Health club", {3, 5, 11, 13}));
+    PLAY(tour::room_window(p, "Indoor pool", {14, 5, 24, 15}));
+}
+
+TOUR_LEG(SpaClubAndPool, club_and_pool, 2000)
+
 // The first of the inn's floors, none when it has none.
 const Floor* inn_floor()
 {

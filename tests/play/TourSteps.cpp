@@ -303,19 +303,26 @@ Script room_kinds(Player& p, std::initializer_list<const char*> kinds)
     PLAY(room_windows(p, kinds));
 }
 
+Script room_window(Player& p, const char* kind, road::Cells c)
+{
+    PLAY(road::draw_room(p, kind, c));
+    PLAY(double_click_cell(p, float(c.x1 + c.x2) / 2.0f + 0.5f, float(c.y1 + c.y2) / 2.0f + 0.5f));
+    std::string picture = std::string("room-") + kind;
+    for (char& ch : picture)
+        ch = ch == ' '    ? '-'
+             : ch == '\'' ? 's'
+                          : char(std::tolower(static_cast<unsigned char>(ch)));
+    PLAY(shoot(p, "RoomDetail", picture));
+    PLAY(p.click("RoomDetailCloseButton"));
+}
+
 Script room_windows(Player& p, std::initializer_list<const char*> kinds)
 {
     int32_t slot = 0;
     for (const char* kind : kinds) {
         const int32_t x = 3 + 8 * (slot % 4), y = 5 + 8 * (slot / 4);
         ++slot;
-        PLAY(road::draw_room(p, kind, {x, y, x + 6, y + 6}));
-        PLAY(double_click_cell(p, float(x) + 3.5f, float(y) + 3.5f));
-        std::string picture = std::string("room-") + kind;
-        for (char& c : picture)
-            c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
-        PLAY(shoot(p, "RoomDetail", picture));
-        PLAY(p.click("RoomDetailCloseButton"));
+        PLAY(room_window(p, kind, {x, y, x + 6, y + 6}));
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Player.h"
+#include "Road.h"
 #include "Script.h"
 
 #include <functional>
@@ -56,6 +57,11 @@ Script an_inn_entered(Player& p);
 // A double click on the cell of the viewed floor: the window of what
 // stands there.
 Script double_click_cell(Player& p, float x, float y);
+
+// A room of the kind drawn over the cells of the viewed floor, its window
+// opened by a double click in its middle, pictured as "room-<kind>" and
+// closed.
+Script room_window(Player& p, const char* kind, road::Cells c);
 
 // In an inn entered, rooms of each kind drawn side by side in the lobby,
 // seven cells square, each room's window opened by a double click and

@@ -397,17 +397,19 @@ Script meeting_and_games(Player& p)
 
 TOUR_LEG(InnRoomsMore, meeting_and_games, 2000)
 
-// A restaurant's window opened again by a double click in its room.
+// A restaurant drawn in the inn, its window opened by a double click in
+// the room.
 Script restaurant_window(Player& p)
 {
-    PLAY(room_kinds(p, {"Restaurant"}));
+    PLAY(an_inn_entered(p));
+    PLAY(road::draw_room(p, "Restaurant", {3, 5, 9, 11}));
     PLAY(double_click_cell(p, 6.5f, 8.5f));
     PLAY(p.wait_for([] { return shown_control("RoomRestaurantDetailFoodB") != nullptr; }, 10,
                     "the restaurant's panel"));
 }
 
 // A restaurant: its cuisine list shut until it is dropped, then dropped
-// and shut again, and its dishes with their five courses.
+// and shut again, and its dishes of the first three courses.
 Script restaurant(Player& p)
 {
     PLAY(restaurant_window(p));
@@ -421,19 +423,22 @@ Script restaurant(Player& p)
     PLAY(p.wait_for([&] { return shown_named(row).empty(); }, 10, "the cuisine list shut"));
     PLAY(p.click("RoomRestaurantDetailFoodB"));
     PLAY(pages(p, "FoodDetail",
-               {"FoodDetailBreakfastButton", "FoodDetailAppetizersButton", "FoodDetailSoupsButton",
-                "FoodDetailMainCoursesButton", "FoodDetailDessertsButton"},
+               {"FoodDetailBreakfastButton", "FoodDetailAppetizersButton", "FoodDetailSoupsButton"},
                "dishes"));
     PLAY(p.click("FoodDetailCloseButton"));
 }
 
 TOUR_LEG(Restaurant, restaurant, 2000)
 
-// A restaurant's menu card; with the room's window open, the top bar's
-// system menu button stays in reach.
+// A restaurant's dishes of the last two courses and its menu card; with
+// the room's window open, the top bar's system menu button stays in reach.
 Script menu_card(Player& p)
 {
     PLAY(restaurant_window(p));
+    PLAY(p.click("RoomRestaurantDetailFoodB"));
+    PLAY(pages(p, "FoodDetail", {"FoodDetailMainCoursesButton", "FoodDetailDessertsButton"},
+               "dishes-last"));
+    PLAY(p.click("FoodDetailCloseButton"));
     PLAY(p.click("RoomRestaurantDetailMenuB"));
     PLAY(shoot(p, "FoodMenu", "menu-card"));
     PLAY(p.click("FoodMenuCloseButton"));
