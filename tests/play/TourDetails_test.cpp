@@ -7,8 +7,11 @@
 #include "TourLeg.h"
 #include "TourSteps.h"
 
+#include "detail/i_firmdetail.h"
 #include "firms/Firm.h"
 #include "floors/Floor.h"
+#include "menu/i_menu.h"
+#include "menu/i_menuset.h"
 
 #include <SDL.h>
 
@@ -203,20 +206,32 @@ Script long_press(int32_t x, int32_t y)
 }
 
 // The town's view of the new inn: a click marks its building and a long
-// press on it opens the firm window with the turning model.
+// press on it opens the firm window with the turning model of the inn.
 Script firm_window(Player& p)
 {
     PLAY(road::start_a_game(p));
     PLAY(road::buy_plot(p));
-    PLAY(road::build_inn(p, "Tour Inn"));
+    // The inn under the name its box proposes.
+    PLAY(p.click("CreateBuildingButton"));
+    PLAY(p.click("LandModeMenuAddFirmButton"));
+    PLAY(p.click("LandModeMenuInnMenuButton"));
+    PLAY(p.click("LandFirmMenuFirmGroupButton"));
+    PLAY(road::click_bought_plot(p));
+    PLAY(p.click("FirmNameMenuConfirmButton"));
+    PLAY(p.wait_for([] { return road::player_inn() != nullptr; }, 10, "the inn built"));
     const Floor* f = inn_floor();
     PLAY_REQUIRE(f, "the inn's floor");
+    // The pointer on the building's walls, above the land it stands on.
+    D3DVECTOR wall{0.0f, 0.0f, f->position.z + 100.0f};
+    f->grid_point_to_world(float(f->width) / 2.0f, float(f->height) / 2.0f, wall.x, wall.y);
     int32_t x = 0, y = 0;
-    PLAY_REQUIRE(screen_of_cell(*f, float(f->width) / 2.0f, float(f->height) / 2.0f, x, y),
-                 "the inn on the screen");
+    PLAY_REQUIRE(screen_of(wall, x, y), "the inn on the screen");
     PLAY(p.click_world(x, y));
     PLAY(long_press(x, y));
     PLAY(shoot(p, "FirmDetail", "firm-window"));
+    const int32_t shown_firm = menu_manager.menu_set->firm_detail.firm;
+    PLAY_REQUIRE(shown_firm == road::player_inn()->number,
+                 "the firm window shows the inn, not firm " << shown_firm);
     PLAY(p.click("FirmDetail_CloseButton"));
     PLAY(p.wait_for([] { return !shown("FirmDetail"); }, 10, "the firm window closed"));
 }
