@@ -209,16 +209,7 @@ Script long_press(int32_t x, int32_t y)
 // press on it opens the firm window with the turning model of the inn.
 Script firm_window(Player& p)
 {
-    PLAY(road::start_a_game(p));
-    PLAY(road::buy_plot(p));
-    // The inn under the name its box proposes.
-    PLAY(p.click("CreateBuildingButton"));
-    PLAY(p.click("LandModeMenuAddFirmButton"));
-    PLAY(p.click("LandModeMenuInnMenuButton"));
-    PLAY(p.click("LandFirmMenuFirmGroupButton"));
-    PLAY(road::click_bought_plot(p));
-    PLAY(p.click("FirmNameMenuConfirmButton"));
-    PLAY(p.wait_for([] { return road::player_inn() != nullptr; }, 10, "the inn built"));
+    PLAY(tour::an_inn_built(p));
     const Floor* f = inn_floor();
     PLAY_REQUIRE(f, "the inn's floor");
     // The pointer on the building's walls, above the land it stands on.

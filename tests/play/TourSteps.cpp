@@ -277,11 +277,22 @@ Script tabs(Player& p, const char* dialog, std::initializer_list<const char*> bu
 
 // A player's inn entered, its lobby in view: the information menu shows
 // the details of the hotel the view is in.
-Script an_inn_entered(Player& p)
+Script an_inn_built(Player& p)
 {
     PLAY(road::start_a_game(p));
     PLAY(road::buy_plot(p));
-    PLAY(road::build_inn(p, "Tour Inn"));
+    PLAY(p.click("CreateBuildingButton"));
+    PLAY(p.click("LandModeMenuAddFirmButton"));
+    PLAY(p.click("LandModeMenuInnMenuButton"));
+    PLAY(p.click("LandFirmMenuFirmGroupButton"));
+    PLAY(road::click_bought_plot(p));
+    PLAY(p.click("FirmNameMenuConfirmButton"));
+    PLAY(p.wait_for([] { return road::player_inn() != nullptr; }, 10, "the inn built"));
+}
+
+Script an_inn_entered(Player& p)
+{
+    PLAY(an_inn_built(p));
     PLAY(road::enter_inn(p));
 }
 

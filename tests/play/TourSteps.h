@@ -50,6 +50,10 @@ Script pages(Player& p, const char* dialog, std::initializer_list<const char*> b
 Script tabs(Player& p, const char* dialog, std::initializer_list<const char*> buttons,
             std::string picture);
 
+// A new game's inn built on the plot bought, under the name its box
+// proposes (the shortest way to it).
+Script an_inn_built(Player& p);
+
 // A player's inn entered, its lobby in view: the information menu shows
 // the details of the hotel the view is in.
 Script an_inn_entered(Player& p);
