@@ -1,7 +1,7 @@
 // The screenshot tour's windows deep in the front end or behind a click in
 // the game's view: the intro of the lessons, the random campaign's chapter
-// briefing, the item window's tabs and the firm window of the town view
-// (TourLeg.h).
+// briefing, the item window's tabs, the rooms of a spa centre and the firm
+// window of the town view (TourLeg.h).
 #include "PlayInput.h"
 #include "Road.h"
 #include "TourLeg.h"
@@ -206,7 +206,7 @@ Script long_press(int32_t x, int32_t y)
 }
 
 // The town's view of the new inn: a click marks its building and a long
-// press on it opens the firm window with the turning model of the inn.
+// press on it opens the firm window of the inn.
 Script firm_window(Player& p)
 {
     PLAY(tour::an_inn_built(p));
