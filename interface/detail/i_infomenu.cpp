@@ -108,6 +108,7 @@ void InfoMenu::select_tab(int8_t tab)
             menus()->info_sub_menu_duzav_details.firm_number = current_firm();
         m->hide();
     }
+    mark_current_tab(tab_buttons, tab_count, current_tab);
 }
 
 bool InfoMenu::current_firm_exists()

@@ -385,6 +385,7 @@ void InfoSubMenuCompanyInfo::select_page(int8_t page, bool force)
         current_page = page;
     }
     show_panels_of_current(true);
+    mark_current_tab(page_buttons, page_count, current_page);
 }
 
 void InfoSubMenuCompanyInfo::show_panels_of_current(bool only_when_needed)

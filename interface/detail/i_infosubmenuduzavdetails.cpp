@@ -576,6 +576,7 @@ void InfoSubMenuDuzavDetails::select_page(int8_t p, bool force)
         else
             hide_when_active(panel_groups[i]);
     }
+    mark_current_tab(page_buttons, page_count, current_page);
 }
 
 void InfoSubMenuDuzavDetails::refresh_page()

@@ -255,6 +255,7 @@ void InfoSubMenuScoreAndGoal::select_page(int8_t page, bool force)
         current_page = page;
     for (int p = 0; p < page_count; ++p)
         show_when(page_groups[p], p == current_page);
+    mark_current_tab(page_buttons, page_count, current_page);
 }
 
 bool InfoSubMenuScoreAndGoal::get_tab_rect(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2,

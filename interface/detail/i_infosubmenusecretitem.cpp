@@ -232,6 +232,7 @@ void InfoSubMenuSecretItem::select_page(int8_t page, bool force)
         current_page = page;
     for (int p = 0; p < page_count; ++p)
         show_when(page_groups[p], p == current_page);
+    mark_current_tab(page_buttons, page_count, current_page);
 }
 
 void InfoSubMenuSecretItem::note_unlocked_a(int32_t item)

@@ -251,9 +251,13 @@ void RoomDetail::bind_controls()
     buttons[button_cuisine_open] = find_in(cuisine_group, "RoomRestaurantDetailCuisineComboBoxB");
     texts[text_cuisine_selected] =
         find_in(cuisine_group, "RoomRestaurantDetailCuisineComboBoxBText");
-    cuisine_combo.init(
-        make_cuisine_row, cuisine_list, buttons[button_cuisine_open], texts[text_cuisine_selected],
-        find_in(cuisine_group, "RoomRestaurantDetailCuisineComboBoxWindow"), 0, 0, 0);
+    // The rows' window beside the dropped box, or inside it, where the rows
+    // show only while the box is open.
+    uint32_t cuisine_window = find_in(cuisine_group, "RoomRestaurantDetailCuisineComboBoxWindow");
+    if (!cuisine_window)
+        cuisine_window = find_in(cuisine_list, "RoomRestaurantDetailCuisineComboBoxWindow");
+    cuisine_combo.init(make_cuisine_row, cuisine_list, buttons[button_cuisine_open],
+                       texts[text_cuisine_selected], cuisine_window, 0, 0, 0);
 }
 
 void RoomDetail::release()

@@ -121,6 +121,13 @@ bool Menu::clicked(uint32_t control)
     return o && o->left_released();
 }
 
+void Menu::mark_current_tab(const uint32_t* buttons, int count, int current)
+{
+    for (int i = 0; i < count; ++i)
+        if (DialogObject* o = object_of(buttons[i]))
+            o->set_active_texture_set(i == current ? 1 : 0);
+}
+
 void Menu::show_control(uint32_t control)
 {
     if (DialogObject* o = object_of(control))

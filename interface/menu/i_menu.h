@@ -62,6 +62,9 @@ public:
     static bool clicked(uint32_t control);
     static void show_control(uint32_t control);
     static void hide_control(uint32_t control);
+    // Of a row of tab buttons, the one of the current tab in its second
+    // look (pressed), the others in their first.
+    static void mark_current_tab(const uint32_t* buttons, int count, int current);
     // The string of a text control; nothing when it is no text.
     static void set_control_text(uint32_t control, const char* text);
     // The same from a fixed-width slot that may lack its terminator.

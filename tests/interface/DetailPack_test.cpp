@@ -156,11 +156,11 @@ TEST_F(DetailPackDeathTest, UnderAnXServerTheFloorViewShowsItsWindow)
     std::vector<Bmp> shot;
     if (!shoot(shot))
         GTEST_SKIP() << "no Xvfb to open a window on";
-    // The window at the top right: its back below the panels, its close
-    // button in the corner.
-    expect_spots(shot[0], {{"back", 506, 300, 0x242C42}, {"close", 1000, 24, 0xC83C3C}});
+    // The window at the top right, below the top bar: its back below the
+    // panels, its close button in the corner.
+    expect_spots(shot[0], {{"back", 506, 300, 0x242C42}, {"close", 1000, 60, 0xC83C3C}});
     // The floor's name in the lobby panel's name box.
-    EXPECT_GT(lit(shot[0], 516, 88, 700, 106), 10);
+    EXPECT_GT(lit(shot[0], 516, 124, 700, 142), 10);
 }
 
 // One run for both windows: a program start costs more than their frames.

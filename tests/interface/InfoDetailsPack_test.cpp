@@ -106,9 +106,10 @@ TEST_F(InfoDetailsPackDeathTest, UnderAnXServerTheRoomStatusGraphAndTheStaffUnif
     const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
     ASSERT_EQ(shot.width, 1024);
     ASSERT_EQ(shot.height, 768);
-    // The page buttons across the top, the past graph's box behind its flat series.
+    // The page buttons across the top, the chosen room status in the chosen
+    // tab's picture; the past graph's box behind its flat series.
     const Spot spots[] = {
-        {"room status button", 12, 100, 0x344864},
+        {"room status button", 12, 100, 0x6080B0},
         {"packages button", 900, 100, 0x344864},
         {"past graph box", 250, 600, 0x2C3C54},
     };

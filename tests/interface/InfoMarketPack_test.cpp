@@ -141,9 +141,10 @@ TEST_F(InfoMarketPackDeathTest, UnderAnXServerTheSecretItemsPageShowsItsButtonsA
     const Bmp shot = read_bmp(pack / "ScreenShot/Tavrin-000.BMP");
     ASSERT_EQ(shot.width, 1024);
     ASSERT_EQ(shot.height, 768);
-    // The two page buttons in the row picture, the back between and below them.
+    // The two page buttons, the chosen one in the chosen tab's picture and
+    // the other in the row picture, the back between and below them.
     expect_spots(shot, {
-                           {"full satisfaction", 24, 96, 0x344864},
+                           {"full satisfaction", 24, 96, 0x6080B0},
                            {"unlock items", 214, 96, 0x344864},
                            {"between the buttons", 205, 110, 0x1E2C40},
                            {"right of the buttons", 600, 110, 0x1E2C40},

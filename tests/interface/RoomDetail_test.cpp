@@ -743,11 +743,18 @@ TEST_F(RoomDetailTest, ACuisineChangeReopensOrClosesTheOpenFoodWindow)
     open(r.number);
     window->update();
     ASSERT_EQ(window->cuisine_combo.item_count, 5);
+    // The list dropped by its button, then a row of it chosen; its rows
+    // show only while it is dropped.
     const auto pick = [this](int32_t cuisine) {
         ListRecord* row = nullptr;
         ASSERT_TRUE(window->cuisine_combo.get_row(cuisine - 1, row));
+        EXPECT_FALSE(shown(row->dialog)) << "a row of the shut list";
+        click_and_process(window->buttons[RoomDetail::button_cuisine_open]);
+        window->update();
+        EXPECT_TRUE(shown(row->dialog)) << "a row of the dropped list";
         click_and_process(static_cast<ComboBoxRecord*>(row)->texture_control);
         window->update();
+        EXPECT_FALSE(shown(row->dialog)) << "a row of the list shut by the choice";
     };
     food.flags |= Menu::flag_visible;
     card->flags &= ~Menu::flag_visible;

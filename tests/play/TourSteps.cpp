@@ -1,6 +1,9 @@
 #include "TourSteps.h"
 
 #include "PlayInput.h"
+#include "Road.h"
+
+#include "floors/Floor.h"
 
 #include "dialog/DialogGroup.h"
 #include "dialog/DialogManager.h"
@@ -13,6 +16,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -127,9 +131,8 @@ bool far_apart(uint32_t a, uint32_t b)
     return d > 90;
 }
 
-// Marks stand out from the rectangle's ground: pixels far from its
-// commonest colour, at least one in two hundred of its inside.
-bool shows_marks(const pack_shots::Bmp& shot, const DialogRect& r)
+// The colours inside the rectangle, without its border, and how often.
+std::map<uint32_t, int> colours_in(const pack_shots::Bmp& shot, const DialogRect& r)
 {
     std::map<uint32_t, int> count;
     const int x1 = r.x1 + 1, y1 = r.y1 + 1, x2 = std::min<int>(r.x2 - 1, shot.width),
@@ -137,13 +140,30 @@ bool shows_marks(const pack_shots::Bmp& shot, const DialogRect& r)
     for (int y = y1; y < y2; ++y)
         for (int x = x1; x < x2; ++x)
             ++count[shot.at(x, y)];
+    return count;
+}
+
+// The commonest colour of the count, and the count's total.
+uint32_t ground_of(const std::map<uint32_t, int>& count, int& total)
+{
     uint32_t ground = 0;
-    int most = 0, total = 0;
+    int most = 0;
+    total = 0;
     for (const auto& [colour, n] : count) {
         total += n;
         if (n > most)
             most = n, ground = colour;
     }
+    return ground;
+}
+
+// Marks stand out from the rectangle's ground: pixels far from its
+// commonest colour, at least one in two hundred of its inside.
+bool shows_marks(const pack_shots::Bmp& shot, const DialogRect& r)
+{
+    const std::map<uint32_t, int> count = colours_in(shot, r);
+    int total = 0;
+    const uint32_t ground = ground_of(count, total);
     int marks = 0;
     for (const auto& [colour, n] : count)
         if (far_apart(colour, ground))
@@ -175,6 +195,20 @@ Look shows_marks_in(std::string control)
         if (!o)
             return control + " is not shown";
         return shows_marks(shot, o->rect) ? "" : control + " shows nothing";
+    };
+}
+
+Look stands_apart(std::string chosen, std::string other)
+{
+    return [chosen, other](const pack_shots::Bmp& shot) -> std::string {
+        const DialogObject* a = shown_control(chosen.c_str());
+        const DialogObject* b = shown_control(other.c_str());
+        if (!a || !b)
+            return chosen + " or " + other + " is not shown";
+        int total = 0;
+        const uint32_t ga = ground_of(colours_in(shot, a->rect), total);
+        const uint32_t gb = ground_of(colours_in(shot, b->rect), total);
+        return far_apart(ga, gb) ? "" : "the chosen " + chosen + " looks as " + other + " does";
     };
 }
 
@@ -217,6 +251,90 @@ Script shoot(Player& p, std::string dialog, std::string picture, Look look)
             blank += "\n  " + missing;
     PLAY_REQUIRE(blank.empty(), picture << ":" << blank);
     p.note("pictured " + picture);
+}
+
+// A click on each of the buttons in turn, the screen pictured after each.
+Script pages(Player& p, const char* dialog, std::initializer_list<const char*> buttons,
+             std::string picture)
+{
+    int n = 1;
+    for (const char* b : buttons) {
+        PLAY(p.click(b));
+        PLAY(shoot(p, dialog, picture + "-" + std::to_string(n++)));
+    }
+}
+
+Script tabs(Player& p, const char* dialog, std::initializer_list<const char*> buttons,
+            std::string picture)
+{
+    const std::vector<const char*> all(buttons);
+    for (size_t i = 0; i < all.size(); ++i) {
+        PLAY(p.click(all[i]));
+        PLAY(shoot(p, dialog, picture + "-" + std::to_string(i + 1),
+                   stands_apart(all[i], all[i == 0 ? 1 : 0])));
+    }
+}
+
+// A player's inn entered, its lobby in view: the information menu shows
+// the details of the hotel the view is in.
+Script an_inn_built(Player& p)
+{
+    PLAY(road::start_a_game(p));
+    PLAY(road::buy_plot(p));
+    PLAY(p.click("CreateBuildingButton"));
+    PLAY(p.click("LandModeMenuAddFirmButton"));
+    PLAY(p.click("LandModeMenuInnMenuButton"));
+    PLAY(p.click("LandFirmMenuFirmGroupButton"));
+    PLAY(road::click_bought_plot(p));
+    PLAY(p.click("FirmNameMenuConfirmButton"));
+    PLAY(p.wait_for([] { return road::player_inn() != nullptr; }, 10, "the inn built"));
+}
+
+Script an_inn_entered(Player& p)
+{
+    PLAY(an_inn_built(p));
+    PLAY(road::enter_inn(p));
+}
+
+// A double click on the cell of the viewed floor: the window of what
+// stands there.
+Script double_click_cell(Player& p, float x, float y)
+{
+    Floor* f = viewed_floor();
+    int32_t sx = 0, sy = 0;
+    PLAY_REQUIRE(f && screen_of_cell(*f, x, y, sx, sy), "cell " << x << ", " << y << " in view");
+    PLAY(p.click_world(sx, sy, 0, 2));
+}
+
+// Rooms of each kind drawn side by side in the lobby, seven cells square,
+// each room's window opened by a double click and pictured with its panel.
+Script room_kinds(Player& p, std::initializer_list<const char*> kinds)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(room_windows(p, kinds));
+}
+
+Script room_window(Player& p, const char* kind, road::Cells c)
+{
+    PLAY(road::draw_room(p, kind, c));
+    PLAY(double_click_cell(p, float(c.x1 + c.x2) / 2.0f + 0.5f, float(c.y1 + c.y2) / 2.0f + 0.5f));
+    std::string picture = std::string("room-") + kind;
+    for (char& ch : picture)
+        ch = ch == ' '    ? '-'
+             : ch == '\'' ? 's'
+                          : char(std::tolower(static_cast<unsigned char>(ch)));
+    PLAY(shoot(p, "RoomDetail", picture));
+    PLAY(p.click("RoomDetailCloseButton"));
+}
+
+Script room_windows(Player& p, std::initializer_list<const char*> kinds)
+{
+    int32_t slot = 0;
+    for (const char* kind : kinds) {
+        const int32_t x = 3 + 8 * (slot % 4), y = 5 + 8 * (slot / 4);
+        ++slot;
+        PLAY(room_window(p, kind, {x, y, x + 6, y + 6}));
+    }
 }
 
 } // namespace play::tour

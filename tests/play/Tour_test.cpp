@@ -4,8 +4,8 @@
 // its control, and on the gl device, where each screen is pictured and its
 // buttons and selected rows are read back (TourSteps.h); the pictures stay
 // in the test output folder as tour-*.png.
-#include "PlayShell.h"
 #include "Road.h"
+#include "TourLeg.h"
 #include "TourSteps.h"
 
 #include "dialog/DialogManager.h"
@@ -28,45 +28,12 @@
 namespace {
 
 using namespace play;
+using tour::an_inn_entered;
+using tour::double_click_cell;
+using tour::pages;
+using tour::room_kinds;
 using tour::shoot;
-
-class Tour : public PlayShell
-{
-protected:
-    void TearDown() override
-    {
-        tour::pictures = false;
-        PlayShell::TearDown();
-    }
-
-    void by_controls(std::function<Script(Player&)> leg, int max_frames)
-    {
-        Player& p = player();
-        EXPECT_EQ(run(leg(p), max_frames), 0);
-        EXPECT_TRUE(p.ok);
-    }
-
-    void pictured(std::function<Script(Player&)> leg, int max_frames)
-    {
-        tour::pictures = true;
-        bool skipped = false;
-        const bool done = run_on_gl(leg(player()), max_frames, skipped);
-        if (skipped)
-            GTEST_SKIP() << "no Xvfb";
-        EXPECT_TRUE(done);
-    }
-};
-
-// A leg's two tests: the screens reached headless, and pictured on gl.
-#define TOUR_LEG(name, leg, max_frames)                                                            \
-    TEST_F(Tour, name##ByControls)                                                                 \
-    {                                                                                              \
-        by_controls(leg, max_frames);                                                              \
-    }                                                                                              \
-    TEST_F(Tour, name##Pictures)                                                                   \
-    {                                                                                              \
-        pictured(leg, max_frames);                                                                 \
-    }
+using tour::tabs;
 
 // The main menu and its options with their four pages, the credits and
 // the hall of fame with its two lists.
@@ -191,27 +158,6 @@ Script land_mode(Player& p)
 
 TOUR_LEG(LandMode, land_mode, 1500)
 
-// A click on each of the buttons in turn, the screen pictured after each.
-Script pages(Player& p, const char* dialog, std::initializer_list<const char*> buttons,
-             std::string picture)
-{
-    int n = 1;
-    for (const char* b : buttons) {
-        PLAY(p.click(b));
-        PLAY(shoot(p, dialog, picture + "-" + std::to_string(n++)));
-    }
-}
-
-// A player's inn entered, its lobby in view: the information menu shows
-// the details of the hotel the view is in.
-Script an_inn_entered(Player& p)
-{
-    PLAY(road::start_a_game(p));
-    PLAY(road::buy_plot(p));
-    PLAY(road::build_inn(p, "Tour Inn"));
-    PLAY(road::enter_inn(p));
-}
-
 // Each screen opened from its button of the system menu (brought up from
 // the top bar when it is not up), pictured and left by its way out: the
 // button, the screen, the picture and the way out.
@@ -260,9 +206,11 @@ Script hotel_information(Player& p)
     PLAY(p.click("TopMenu_InforButton"));
     PLAY(shoot(p, "InfoMenu", "info"));
     PLAY(p.click("InfoMenuDuzavListButton"));
-    PLAY(shoot(p, "InfoSubMenuDuzavList", "info-hotels"));
+    PLAY(shoot(p, "InfoSubMenuDuzavList", "info-hotels",
+               tour::stands_apart("InfoMenuDuzavListButton", "InfoMenuDuzavComparisonButton")));
     PLAY(p.click("InfoMenuDuzavComparisonButton"));
-    PLAY(shoot(p, "InfoSubMenuDuzavComparison", "info-comparison"));
+    PLAY(shoot(p, "InfoSubMenuDuzavComparison", "info-comparison",
+               tour::stands_apart("InfoMenuDuzavComparisonButton", "InfoMenuDuzavListButton")));
 }
 
 TOUR_LEG(HotelInformation, hotel_information, 1500)
@@ -275,7 +223,7 @@ Script information_pages(Player& p, const char* tab, const char* dialog,
     PLAY(an_inn_entered(p));
     PLAY(p.click("TopMenu_InforButton"));
     PLAY(p.click(tab));
-    PLAY(pages(p, dialog, buttons, picture));
+    PLAY(tabs(p, dialog, buttons, picture));
 }
 
 // The seven pages of the hotel's details.
@@ -315,14 +263,14 @@ Script scores_and_unlocks(Player& p)
     PLAY(an_inn_entered(p));
     PLAY(p.click("TopMenu_InforButton"));
     PLAY(p.click("InfoMenuScoreAndGoalButton"));
-    PLAY(pages(p, "InfoSubMenuScoreAndGoal",
-               // A free game has no scenario to describe: that page is disabled.
-               {"InfoSubMenuScoreAndGoalGameScoreButton", "InfoSubMenuScoreAndGoalGoalsButton"},
-               "info-score"));
+    PLAY(tabs(p, "InfoSubMenuScoreAndGoal",
+              // A free game has no scenario to describe: that page is disabled.
+              {"InfoSubMenuScoreAndGoalGameScoreButton", "InfoSubMenuScoreAndGoalGoalsButton"},
+              "info-score"));
     PLAY(p.click("InfoMenuMarketreSearchButton"));
     PLAY(shoot(p, "InfoSubMenuMarketResearch", "info-market"));
     PLAY(p.click("InfoMenuSecretItemButton"));
-    PLAY(pages(
+    PLAY(tabs(
         p, "InfoSubMenuSecretItem",
         {"InfoSubMenuSecretItemFullSatisfactionButton", "InfoSubMenuSecretItemUnlockItemButton"},
         "info-unlocks"));
@@ -333,23 +281,36 @@ Script scores_and_unlocks(Player& p)
 
 TOUR_LEG(ScoresAndUnlocks, scores_and_unlocks, 1500)
 
-// The bottom bar's guest, staff and room lists, message log, capture and
-// gallery with its three pages, and the fastest speed's notice.
-Script windows(Player& p)
+// A bottom bar button's window pictured and closed: the button, the
+// window and its close button.
+Script bar_windows(Player& p, std::initializer_list<std::array<const char*, 3>> windows)
 {
-    PLAY(an_inn_entered(p));
-    const char* windows[][3] = {
-        {"CustomerButton", "AllCustomerList", "AllCustomerListCloseButton"},
-        {"EmployeeButton", "AllStaffList", "AllStaffListCloseButton"},
-        {"AllRoomListButton", "AllRoomList", "AllRoomListCloseButton"},
-        {"MessageLogButton", "MessageLogMenu", "MessageLogMenuCloseButton"},
-        {"OpenCaptureVideoButton", "CaptureVideoMenu", "CaptureVideoMenuButtonClose"},
-    };
     for (const auto& w : windows) {
         PLAY(p.click(w[0]));
         PLAY(shoot(p, w[1], w[1]));
         PLAY(p.click(w[2]));
     }
+}
+
+// The bottom bar's guest, staff and room lists.
+Script lists(Player& p)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(bar_windows(p, {{"CustomerButton", "AllCustomerList", "AllCustomerListCloseButton"},
+                         {"EmployeeButton", "AllStaffList", "AllStaffListCloseButton"},
+                         {"AllRoomListButton", "AllRoomList", "AllRoomListCloseButton"}}));
+}
+
+TOUR_LEG(Lists, lists, 1500)
+
+// The bottom bar's message log, capture and gallery with its three pages,
+// and the fastest speed's notice.
+Script windows(Player& p)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(bar_windows(
+        p, {{"MessageLogButton", "MessageLogMenu", "MessageLogMenuCloseButton"},
+            {"OpenCaptureVideoButton", "CaptureVideoMenu", "CaptureVideoMenuButtonClose"}}));
     PLAY(p.click("GalleryButton"));
     PLAY(pages(p, "GalleryButtonClose",
                {"GalleryButtonPhoto", "GalleryButtonCollection", "GalleryButtonVideo"}, "gallery"));
@@ -376,16 +337,6 @@ Script layout_and_firm_files(Player& p)
 }
 
 TOUR_LEG(LayoutAndFirmFiles, layout_and_firm_files, 1500)
-
-// A double click on the cell of the viewed floor: the window of what
-// stands there.
-Script double_click_cell(Player& p, float x, float y)
-{
-    Floor* f = viewed_floor();
-    int32_t sx = 0, sy = 0;
-    PLAY_REQUIRE(f && screen_of_cell(*f, x, y, sx, sy), "cell " << x << ", " << y << " in view");
-    PLAY(p.click_world(sx, sy, 0, 2));
-}
 
 // Inside the inn: the floor chooser, the item menu, the room types, the
 // item browser and the textures.
@@ -429,52 +380,74 @@ Script guest_room_window(Player& p)
 
 TOUR_LEG(GuestRoomWindow, guest_room_window, 2000)
 
-// Rooms of each kind drawn side by side in the lobby, seven cells square,
-// each room's window opened by a double click and pictured with its panel.
-Script room_kinds(Player& p, std::initializer_list<const char*> kinds)
+// The inn's other room kinds, two to a leg. The rest of the kinds belong
+// to other firms; the inn refuses a health club of this size, and the club
+// room's row lies below the room list's fold.
+Script dining_and_bar(Player& p)
+{
+    PLAY(room_kinds(p, {"Dining room", "Bar"}));
+}
+
+TOUR_LEG(InnRooms, dining_and_bar, 2000)
+
+Script meeting_and_games(Player& p)
+{
+    PLAY(room_kinds(p, {"Meeting room", "Games room"}));
+}
+
+TOUR_LEG(InnRoomsMore, meeting_and_games, 2000)
+
+// A restaurant drawn in the inn, its window opened by a double click in
+// the room.
+Script restaurant_window(Player& p)
 {
     PLAY(an_inn_entered(p));
-    int32_t slot = 0;
-    for (const char* kind : kinds) {
-        const int32_t x = 3 + 8 * (slot % 4), y = 5 + 8 * (slot / 4);
-        ++slot;
-        PLAY(road::draw_room(p, kind, {x, y, x + 6, y + 6}));
-        PLAY(double_click_cell(p, float(x) + 3.5f, float(y) + 3.5f));
-        std::string picture = std::string("room-") + kind;
-        for (char& c : picture)
-            c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
-        PLAY(shoot(p, "RoomDetail", picture));
-        PLAY(p.click("RoomDetailCloseButton"));
-    }
+    PLAY(road::draw_room(p, "Restaurant", {3, 5, 9, 11}));
+    PLAY(double_click_cell(p, 6.5f, 8.5f));
+    PLAY(p.wait_for([] { return shown_control("RoomRestaurantDetailFoodB") != nullptr; }, 10,
+                    "the restaurant's panel"));
 }
 
-// The inn's other room kinds. The rest of the kinds belong to other firms;
-// the inn refuses a health club of this size, and the club room's row lies
-// below the room list's fold.
-Script inn_rooms(Player& p)
-{
-    PLAY(room_kinds(p, {"Dining room", "Bar", "Meeting room", "Games room"}));
-}
-
-TOUR_LEG(InnRooms, inn_rooms, 2000)
-
-// A restaurant, its dishes with their five courses and its menu card.
+// A restaurant: its cuisine list shut until it is dropped, then dropped
+// and shut again, and its dishes of the first three courses.
 Script restaurant(Player& p)
 {
-    PLAY(room_kinds(p, {"Restaurant"}));
-    PLAY(double_click_cell(p, 6.5f, 8.5f));
+    PLAY(restaurant_window(p));
+    const char* row = "RoomRestaurantDetailCuisineComboBoxR";
+    PLAY_REQUIRE(shown_named(row).empty(), "the cuisine list shows before it is dropped");
+    PLAY(p.click("RoomRestaurantDetailCuisineComboBoxB"));
+    PLAY(p.wait_for([&] { return !shown_named(row).empty(); }, 10, "the cuisine list dropped"));
+    PLAY(shoot(p, "RoomDetail", "cuisine-list",
+               tour::shows_marks_in("RoomRestaurantDetailCuisineComboBox")));
+    PLAY(p.click("RoomRestaurantDetailCuisineComboBoxB"));
+    PLAY(p.wait_for([&] { return shown_named(row).empty(); }, 10, "the cuisine list shut"));
     PLAY(p.click("RoomRestaurantDetailFoodB"));
     PLAY(pages(p, "FoodDetail",
-               {"FoodDetailBreakfastButton", "FoodDetailAppetizersButton", "FoodDetailSoupsButton",
-                "FoodDetailMainCoursesButton", "FoodDetailDessertsButton"},
+               {"FoodDetailBreakfastButton", "FoodDetailAppetizersButton", "FoodDetailSoupsButton"},
                "dishes"));
+    PLAY(p.click("FoodDetailCloseButton"));
+}
+
+TOUR_LEG(Restaurant, restaurant, 2000)
+
+// A restaurant's dishes of the last two courses and its menu card; with
+// the room's window open, the top bar's system menu button stays in reach.
+Script menu_card(Player& p)
+{
+    PLAY(restaurant_window(p));
+    PLAY(p.click("RoomRestaurantDetailFoodB"));
+    PLAY(pages(p, "FoodDetail", {"FoodDetailMainCoursesButton", "FoodDetailDessertsButton"},
+               "dishes-last"));
     PLAY(p.click("FoodDetailCloseButton"));
     PLAY(p.click("RoomRestaurantDetailMenuB"));
     PLAY(shoot(p, "FoodMenu", "menu-card"));
     PLAY(p.click("FoodMenuCloseButton"));
+    PLAY(p.click("TopMenuMainMenuButton"));
+    PLAY(shoot(p, "GameMenu", "system-menu-over-a-room"));
+    PLAY(p.click("GameMenuContinueButton"));
 }
 
-TOUR_LEG(Restaurant, restaurant, 2000)
+TOUR_LEG(MenuCard, menu_card, 2000)
 
 std::string shown_text(const char* name)
 {
