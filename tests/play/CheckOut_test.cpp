@@ -11,15 +11,12 @@
 #include "Road.h"
 
 #include "en/GameClock.h"
-#include "firms/Customer.h"
-#include "firms/Firm.h"
-#include "grounds/Town.h"
+
+#include "support/SaveBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,19 +24,6 @@ namespace {
 
 using namespace play;
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> bytes_of(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 std::string kept(const std::string& test, const std::string& file)
 {
@@ -53,9 +37,9 @@ protected:
     // The save another leg kept, put among the user's saves.
     void take_save(const std::string& from, const std::string& file)
     {
-        const std::vector<uint8_t> bytes = bytes_of(kept(from, file));
+        const std::vector<uint8_t> bytes = save_bytes::of_file(kept(from, file));
         ASSERT_FALSE(bytes.empty()) << "the save " << file << " of " << from;
-        write_bytes(save_folder() + "/" + file, bytes);
+        save_bytes::to_file(save_folder() + "/" + file, bytes);
     }
 };
 
@@ -87,9 +71,9 @@ TEST_F(CheckOutInn, TheInnWithACashierIsBuiltOpenedPlayedTwoDaysAndSaved)
     std::string file;
     EXPECT_EQ(run(build_inn_with_cashier(p, file), 2000), 0);
     ASSERT_TRUE(p.ok);
-    const std::vector<uint8_t> save = bytes_of(file);
+    const std::vector<uint8_t> save = save_bytes::of_file(file);
     ASSERT_FALSE(save.empty()) << file;
-    write_bytes(kept("CheckOutInn", "LAKESID1.SAV"), save);
+    save_bytes::to_file(kept("CheckOutInn", "LAKESID1.SAV"), save);
 }
 
 // Loaded from the main menu and two more days played: parties book, arrive
@@ -115,7 +99,7 @@ Script two_days(Player& p, Stay& r)
     p.note(r.seen.figures());
     std::string file;
     PLAY(road::save_game(p, "Lakeside2", file));
-    r.saved = bytes_of(file);
+    r.saved = save_bytes::of_file(file);
 }
 
 class CheckOutStay : public CheckOutLeg
@@ -132,7 +116,7 @@ TEST_F(CheckOutStay, TheLoadedInnLodgesPartiesForTwoDaysAndIsSavedAgain)
     EXPECT_GT(r.seen.bookings, 0);
     EXPECT_GT(r.seen.arrivals, 0);
     ASSERT_FALSE(r.saved.empty());
-    write_bytes(kept("CheckOutStay", "LAKESID2.SAV"), r.saved);
+    save_bytes::to_file(kept("CheckOutStay", "LAKESID2.SAV"), r.saved);
 }
 
 // Loaded again: the fastest speed until shortly before noon of a day on
