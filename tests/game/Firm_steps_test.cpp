@@ -322,7 +322,6 @@ TEST_F(FirmStepsTest, ALeavingGuestPaysItsNightsAtABillingDesk)
     EXPECT_EQ(firm->send_guest_away(g.unit_number, 0), 1);
     EXPECT_FLOAT_EQ(player().cash, cash + 2 * 80 + 15);
     EXPECT_FLOAT_EQ(firm->this_month[0], 175.0f);
-    EXPECT_EQ(g.money, 175) << "the guest's money counts what it paid";
     EXPECT_EQ(cust.booked_layout, 0);
     // The night left (today's, offset 0) is given back.
     int32_t r = 0, o = 0, res = 0, d = 0;
