@@ -184,10 +184,8 @@ int32_t DuzavFirm::guest_leaves(int32_t unit, uint8_t bill)
     if (bill && !has_front_desk(2))
         bill = 0;
     if (bill) {
-        const int32_t amount = bill_of(*c);
-        // The guest's money pays the firm for its room.
-        g->add_money_count(-amount);
-        receive_payment(amount, 0, room->number);
+        // The guest pays the firm for its room; its money counts what it paid.
+        g->add_money(bill_of(*c), number, room->number, 0);
     }
     if (room->occupied) {
         room->clear_occupancy();

@@ -440,11 +440,8 @@ int32_t Firm::send_guest_away(int32_t unit, int32_t keep)
             if (bills_at_departure(*this)) {
                 const auto bill = static_cast<int32_t>(static_cast<float>(
                     static_cast<int64_t>(nights) * c->night_price + c->extra_charges));
-                // The guest's money pays the firm for its room.
-                if (bill > 0) {
-                    u->add_money_count(-bill);
-                    receive_payment(bill, 0, room->number);
-                }
+                // The guest pays the firm for its room; its money counts what it paid.
+                u->add_money(bill, number, room->number, 0);
             }
         }
         if (keep) {

@@ -445,6 +445,8 @@ TEST_F(DuzavStayTest, ALeavingGuestPaysAtABillingDeskAndFreesTheRoom)
         const float cash = player().cash;
         EXPECT_EQ(hotel->guest_leaves(g.unit_number, k.bill), 1);
         EXPECT_FLOAT_EQ(player().cash, cash + k.paid);
+        // The guest's money counts what it paid.
+        EXPECT_EQ(g.money, static_cast<int32_t>(k.paid));
         EXPECT_EQ(room_list.get(room)->occupied, 0);
         EXPECT_EQ(g.block.room, 0);
         EXPECT_EQ(g.home_firm, 0);

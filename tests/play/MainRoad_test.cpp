@@ -9,19 +9,13 @@
 #include "en3d/Actor.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
-#include "firms/Group.h"
 #include "floors/Floor.h"
 #include "grounds/Town.h"
-#include "ilib/Dynarr.h"
 #include "rooms/Room.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
-#include <set>
-#include <vector>
 
 namespace {
 
@@ -234,12 +228,17 @@ Script open_guest_detail(Player& p, int32_t& clicked, int32_t& shown)
 {
     PLAY(build_and_open(p, true));
     int32_t sx = 0, sy = 0;
-    PLAY(road::run_until(
-        p, [&] { return guest_in_lobby(sx, sy) != nullptr; }, 1, "a guest in the lobby"));
-    // The clock stands while the player aims at the guest.
-    PLAY(road::stop_time(p));
-    const UnitGuest* g = guest_in_lobby(sx, sy);
-    PLAY_REQUIRE(g, "a guest still in the lobby");
+    const UnitGuest* g = nullptr;
+    // The clock stands while the player looks for a guest to aim at: one
+    // seen running may have walked on by the time the clock stops, so the
+    // guest is chosen from where they stand once it has.
+    for (int look = 0; look < 6 && !g; ++look) {
+        PLAY(road::run_until(
+            p, [&] { return guest_in_lobby(sx, sy) != nullptr; }, 1, "a guest in the lobby"));
+        PLAY(road::stop_time(p));
+        g = guest_in_lobby(sx, sy);
+    }
+    PLAY_REQUIRE(g, "a guest in the lobby with the clock stopped");
     clicked = g->unit_number;
     PLAY(p.hover_world(sx, sy));
     PLAY(p.click_world(sx, sy, 0, 2));
@@ -253,11 +252,9 @@ Script open_guest_detail(Player& p, int32_t& clicked, int32_t& shown)
 class MainRoadGuest : public PlayShell
 {};
 
-// A guest walking through the lobby on the first day, double-clicked in
-// the 3D view, opens the unit detail window on that guest.
-// Switched off: the guest it aims at may have left the lobby by the time the
-// clock stops on a slower machine.
-TEST_F(MainRoadGuest, DISABLED_AGuestDoubleClickedInTheLobbyOpensItsDetailWindow)
+// A guest standing in the lobby on the first day, with the clock stopped,
+// double-clicked in the 3D view, opens the unit detail window on that guest.
+TEST_F(MainRoadGuest, AGuestDoubleClickedInTheLobbyOpensItsDetailWindow)
 {
     Player& p = player();
     int32_t clicked = 0, shown = 0;
@@ -265,112 +262,6 @@ TEST_F(MainRoadGuest, DISABLED_AGuestDoubleClickedInTheLobbyOpensItsDetailWindow
     ASSERT_TRUE(p.ok);
     EXPECT_NE(clicked, 0);
     EXPECT_EQ(shown, clicked);
-}
-
-} // namespace
-
-namespace {
-
-using namespace play;
-
-// What the road saw of the inn's departing guests, frame by frame: each
-// payment at the desk (the guest's money and the group's cash before and
-// after it), the guests that left after checking out and those that left
-// without.
-struct Departures
-{
-    struct Paid
-    {
-        int32_t unit = 0, amount = 0;
-        float cash_rise = 0.0f, satisfaction = 0.0f;
-        int32_t opinions = 0;
-    };
-    std::vector<Paid> paid;
-    int32_t checked_out_and_gone = 0, gone_without_check_out = 0;
-
-    struct Seen
-    {
-        int32_t money = 0;
-        bool checking_out = false, paid = false;
-    };
-    std::map<int32_t, Seen> guests;
-    float cash = 0.0f;
-
-    // One frame's look at the inn's guests.
-    void watch()
-    {
-        const Firm* inn = road::player_inn();
-        const Group* grp = group_list.get(group_list.player_group_number);
-        if (!inn || !grp)
-            return;
-        const float cash_rise = grp->cash - cash;
-        cash = grp->cash;
-        std::set<int32_t> here;
-        for (int32_t n = 1; n <= unit_array.count(); ++n) {
-            const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(n));
-            if (!g || g->home_firm != inn->number)
-                continue;
-            here.insert(n);
-            Seen& s = guests[n];
-            const bool checking_out = g->action.kind == ACT_CHECK_OUT;
-            if (s.checking_out && checking_out && g->money < s.money && !s.paid) {
-                s.paid = true;
-                paid.push_back({n, s.money - g->money, cash_rise, g->block.satisfaction,
-                                g->opinions ? g->opinions->count() : 0});
-            }
-            s.checking_out = s.checking_out || checking_out;
-            s.money = g->money;
-        }
-        for (auto it = guests.begin(); it != guests.end();) {
-            if (here.count(it->first)) {
-                ++it;
-                continue;
-            }
-            (it->second.paid ? checked_out_and_gone : gone_without_check_out) += 1;
-            it = guests.erase(it);
-        }
-    }
-};
-
-Script check_out_and_pay(Player& p, Departures& seen)
-{
-    PLAY(build_and_open(p, true));
-    seen.cash = group_list.get(group_list.player_group_number)->cash;
-    PLAY(road::run_until(
-        p,
-        [&] {
-            seen.watch();
-            return seen.checked_out_and_gone > 0;
-        },
-        12, "a guest who checked out, paid and left"));
-    for (const auto& d : seen.paid)
-        p.note("guest " + std::to_string(d.unit) + " paid " + std::to_string(d.amount) +
-               " at the desk, the cash rose " + std::to_string(int64_t(d.cash_rise)) +
-               ", satisfaction " + std::to_string(int(d.satisfaction)) + ", opinions " +
-               std::to_string(d.opinions));
-    p.note("checked out and left " + std::to_string(seen.checked_out_and_gone) +
-           ", left without checking out " + std::to_string(seen.gone_without_check_out));
-}
-
-class MainRoadCheckOut : public PlayShell
-{};
-
-// A stay lasts one to ten nights: the road runs days at the fastest speed
-// until a party has checked out at the desk, paid and left. It runs far
-// longer than a test of the suite may, so it is run by hand
-// (--gtest_also_run_disabled_tests).
-TEST_F(MainRoadCheckOut, DISABLED_AGuestWhoseStayEndsChecksOutAtTheDeskAndPays)
-{
-    Player& p = player();
-    Departures seen;
-    EXPECT_EQ(run(check_out_and_pay(p, seen), 2000), 0);
-    ASSERT_TRUE(p.ok);
-    ASSERT_FALSE(seen.paid.empty());
-    for (const auto& d : seen.paid) {
-        EXPECT_GT(d.amount, 0);
-        EXPECT_FLOAT_EQ(d.cash_rise, float(d.amount)) << "guest " << d.unit;
-    }
-    EXPECT_EQ(seen.gone_without_check_out, 0);
 }
 
 } // namespace

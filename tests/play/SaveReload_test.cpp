@@ -36,9 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -52,19 +50,6 @@ namespace {
 
 using namespace play;
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> bytes_of(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 // The texts of the message boxes the player was shown, each answered with
 // its default button as the player's click.
@@ -310,11 +295,11 @@ Script save_quit_load(Player& p, const std::string& folder, Reload& r)
     std::string file;
     PLAY(road::save_game(p, "Lantern1", file));
     PLAY_REQUIRE(!file.empty(), "the save's file");
-    r.first = bytes_of(file);
+    r.first = save_bytes::of_file(file);
     // The same save cut in half, under a name of its own, lies beside it.
     std::vector<uint8_t> cut = renamed(r.first, "Lantern cut");
     cut.resize(cut.size() / 2);
-    write_bytes(folder + "/CUT.SAV", cut);
+    save_bytes::to_file(folder + "/CUT.SAV", cut);
     PLAY(road::quit_to_main_menu(p));
     const size_t loads = load_moments().size();
     PLAY(road::load_game(p, "Lantern1"));
@@ -356,7 +341,7 @@ TEST_F(SaveReload, TheInnComesBackFromTheLoadScreenWithItsBytes)
     EXPECT_EQ(r.entered.rooms, r.saved.rooms);
     EXPECT_TRUE(r.inside);
     // The save is played on by the next play-through.
-    write_bytes(output_folder("SaveReload") + "/" + kept_inn_save, r.first);
+    save_bytes::to_file(output_folder("SaveReload") + "/" + kept_inn_save, r.first);
 }
 
 // The inn's save of the play-through above, loaded from the main menu and
@@ -408,7 +393,7 @@ Script play_leg(Player& p, const Leg& leg, LegSeen& r)
     if (leg.next_file) {
         std::string file;
         PLAY(road::save_game(p, "Lantern2", file));
-        r.saved = bytes_of(file);
+        r.saved = save_bytes::of_file(file);
     }
 }
 
@@ -423,9 +408,9 @@ void PlayedLeg::play_leg_test(const Leg& leg, const std::string& test)
     const std::string folder = save_folder();
     if (leg.next_file)
         fs::remove(output_folder(test) + "/" + leg.next_file);
-    const std::vector<uint8_t> kept = bytes_of(output_folder(leg.from) + "/" + leg.file);
+    const std::vector<uint8_t> kept = save_bytes::of_file(output_folder(leg.from) + "/" + leg.file);
     ASSERT_FALSE(kept.empty()) << "the inn's save of " << leg.from;
-    write_bytes(folder + "/" + leg.file, kept);
+    save_bytes::to_file(folder + "/" + leg.file, kept);
     Player& p = player();
     LegSeen r;
     EXPECT_EQ(run(play_leg(p, leg, r), 2000), 0);
@@ -447,7 +432,7 @@ void PlayedLeg::play_leg_test(const Leg& leg, const std::string& test)
                                 << r.refused_at_load.size() << " at the load";
     if (leg.next_file) {
         ASSERT_FALSE(r.saved.empty());
-        write_bytes(output_folder(test) + "/" + leg.next_file, r.saved);
+        save_bytes::to_file(output_folder(test) + "/" + leg.next_file, r.saved);
     }
 }
 
@@ -535,7 +520,7 @@ Script refuse_damaged(Player& p, bool in_game, int32_t group, const std::string&
     const size_t per_group = (all.size() + damage_groups - 1) / damage_groups;
     for (size_t i = per_group * size_t(group); i < per_group * size_t(group + 1) && i < all.size();
          ++i) {
-        write_bytes(folder + "/DAMAGED.SAV", damaged(save, all[i]));
+        save_bytes::to_file(folder + "/DAMAGED.SAV", damaged(save, all[i]));
         const std::vector<std::string> screen = shown_screen();
         const size_t loads = load_moments().size();
         Refusal r;
@@ -570,10 +555,10 @@ class DamagedSave : public SaveReload, public testing::WithParamInterface<int32_
 protected:
     void check(bool in_game)
     {
-        const std::vector<uint8_t> save = bytes_of(pack / "DEMOSBX1.SAV");
+        const std::vector<uint8_t> save = save_bytes::of_file(pack / "DEMOSBX1.SAV");
         ASSERT_FALSE(save.empty()) << "the pack's sandbox save";
         // Listed in the load screen from the start, whole.
-        write_bytes(save_folder() + "/DAMAGED.SAV", renamed(save, "Damaged"));
+        save_bytes::to_file(save_folder() + "/DAMAGED.SAV", renamed(save, "Damaged"));
         Player& p = player();
         std::vector<Refusal> seen;
         EXPECT_EQ(run(refuse_damaged(p, in_game, GetParam(), save_folder(), save, seen), 2500), 0);
@@ -626,7 +611,7 @@ protected:
         Player& p = player();
         std::vector<uint8_t> save;
         const int r = run(a_day_then_saved(p, save), 2500);
-        write_bytes(result, r == 0 && p.ok ? save : std::vector<uint8_t>());
+        save_bytes::to_file(result, r == 0 && p.ok ? save : std::vector<uint8_t>());
         std::fflush(stdout);
         std::fflush(stderr);
         std::_Exit(r == 0 && p.ok ? 0 : 1);
@@ -639,7 +624,7 @@ protected:
         PLAY(road::stop_time(p));
         std::string file;
         PLAY(road::save_game(p, "A day on", file));
-        save = bytes_of(file);
+        save = save_bytes::of_file(file);
     }
 };
 
@@ -656,7 +641,7 @@ TEST_F(SameClicks, SaveTheSameBytesADayOn)
     ASSERT_EQ(::waitpid(second, &status_b, 0), second);
     EXPECT_TRUE(WIFEXITED(status_a) && WEXITSTATUS(status_a) == 0);
     EXPECT_TRUE(WIFEXITED(status_b) && WEXITSTATUS(status_b) == 0);
-    const std::vector<uint8_t> save_a = bytes_of(a), save_b = bytes_of(b);
+    const std::vector<uint8_t> save_a = save_bytes::of_file(a), save_b = save_bytes::of_file(b);
     ASSERT_FALSE(save_a.empty());
     ASSERT_FALSE(save_b.empty());
     EXPECT_EQ(save_bytes::first_difference(save_a, save_b), "");
@@ -697,7 +682,7 @@ Script start_refused_sandbox(Player& p, SandboxRefusal& r)
 
 TEST_F(DamagedStartSave, TheSandboxRefusesItsCutSave)
 {
-    std::vector<uint8_t> save = bytes_of(pack / "DEMOSBX1.SAV");
+    std::vector<uint8_t> save = save_bytes::of_file(pack / "DEMOSBX1.SAV");
     ASSERT_FALSE(save.empty());
     save.resize(save.size() / 2);
     // The install's file is a link to the pack's: it is replaced, not

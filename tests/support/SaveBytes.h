@@ -1,17 +1,35 @@
 // A saved game's bytes seen as the save file lays them out: the header,
-// then the sections, each after its separator block; and where two saves
-// first differ, named by section.
+// then the sections, each after its separator block; where two saves
+// first differ, named by section; and a save's file read and written whole.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace save_bytes {
 
 constexpr size_t header_size = 213;
+
+// The file's bytes; none when it cannot be read.
+inline std::vector<uint8_t> of_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes as the whole file, its folders made first.
+inline void to_file(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
 
 // The offsets of the body's sections: the byte after each separator.
 inline std::vector<size_t> section_starts(const std::vector<uint8_t>& b)

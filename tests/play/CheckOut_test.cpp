@@ -1,0 +1,221 @@
+// A stay's end played as a person plays it, in three legs that hand the
+// game on through the save and load screens: the inn built with its four
+// guest rooms, the reception's desk and a second desk set up as the
+// cashier, opened, played two days and saved; loaded, played two days on and
+// saved; loaded again and played until a stay ends, its day at the fast
+// speed while the player watches a party check out at the cashier's desk,
+// pay its bill into the company's cash and leave. Another seed's town
+// sends guests too.
+#include "CheckOut.h"
+#include "PlayShell.h"
+#include "Road.h"
+
+#include "en/GameClock.h"
+
+#include "support/SaveBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace play;
+namespace fs = std::filesystem;
+
+std::string kept(const std::string& test, const std::string& file)
+{
+    return std::string(TAVRIN_TEST_OUTPUT_DIR) + "/" + test + "/" + file;
+}
+
+class CheckOutLeg : public PlayShell
+{
+protected:
+    std::string save_folder() const { return user_dir() + "/SAVE/GAME"; }
+    // The save another leg kept, put among the user's saves.
+    void take_save(const std::string& from, const std::string& file)
+    {
+        const std::vector<uint8_t> bytes = save_bytes::of_file(kept(from, file));
+        ASSERT_FALSE(bytes.empty()) << "the save " << file << " of " << from;
+        save_bytes::to_file(save_folder() + "/" + file, bytes);
+    }
+};
+
+// The inn of the main road and its cashier: four guest rooms, the lobby's
+// desk at the reception and a second one beside it, set to the cashier in
+// its window; opened, its first two days played, then saved.
+Script build_inn_with_cashier(Player& p, std::string& file)
+{
+    PLAY(road::start_a_game(p));
+    PLAY(road::stop_time(p));
+    PLAY(road::buy_plot(p));
+    PLAY(road::build_inn(p, "The Lakeside"));
+    PLAY(road::enter_inn(p));
+    PLAY(road::furnish_hotel(p));
+    PLAY(checkout::desk_in_role(p, 12, 8, 2));
+    PLAY(road::open_hotel(p));
+    PLAY(road::run_days(p, 2));
+    PLAY(road::stop_time(p));
+    PLAY(road::save_game(p, "Lakeside1", file));
+}
+
+class CheckOutInn : public CheckOutLeg
+{};
+
+TEST_F(CheckOutInn, TheInnWithACashierIsBuiltOpenedPlayedTwoDaysAndSaved)
+{
+    fs::remove(kept("CheckOutInn", "LAKESID1.SAV"));
+    Player& p = player();
+    std::string file;
+    EXPECT_EQ(run(build_inn_with_cashier(p, file), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    const std::vector<uint8_t> save = save_bytes::of_file(file);
+    ASSERT_FALSE(save.empty()) << file;
+    save_bytes::to_file(kept("CheckOutInn", "LAKESID1.SAV"), save);
+}
+
+// Loaded from the main menu and two more days played: parties book, arrive
+// and are lodged; then saved for the last leg.
+struct Stay
+{
+    checkout::Departures seen;
+    std::vector<uint8_t> saved;
+};
+
+Script two_days(Player& p, Stay& r)
+{
+    PLAY(road::load_game(p, "Lakeside1"));
+    const int32_t end = game_clock.day + 2;
+    PLAY(road::run_until(
+        p,
+        [&] {
+            r.seen.watch();
+            return game_clock.day >= end;
+        },
+        2, "two days at the fastest speed"));
+    PLAY(road::stop_time(p));
+    p.note(r.seen.figures());
+    std::string file;
+    PLAY(road::save_game(p, "Lakeside2", file));
+    r.saved = save_bytes::of_file(file);
+}
+
+class CheckOutStay : public CheckOutLeg
+{};
+
+TEST_F(CheckOutStay, TheLoadedInnLodgesPartiesForTwoDaysAndIsSavedAgain)
+{
+    fs::remove(kept("CheckOutStay", "LAKESID2.SAV"));
+    take_save("CheckOutInn", "LAKESID1.SAV");
+    Player& p = player();
+    Stay r;
+    EXPECT_EQ(run(two_days(p, r), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_GT(r.seen.bookings, 0);
+    EXPECT_GT(r.seen.arrivals, 0);
+    ASSERT_FALSE(r.saved.empty());
+    save_bytes::to_file(kept("CheckOutStay", "LAKESID2.SAV"), r.saved);
+}
+
+// Loaded again: the fastest speed until shortly before noon of a day on
+// which a stay ends (parties leave from noon on), then the fast speed while
+// the player watches that day's departures, until a party has checked out
+// at the cashier's desk, paid and left. The fastest speed moves the clock
+// on in jumps that a whole check-out may fall into; the fast one shows
+// every step.
+Script a_departure(Player& p, checkout::Departures& seen)
+{
+    PLAY(road::load_game(p, "Lakeside2"));
+    const int32_t last_day = game_clock.day + 4;
+    while (seen.gone_after_paying == 0) {
+        const int32_t end = checkout::next_stay_end();
+        PLAY_REQUIRE(end > 0 && end <= last_day, "a stay of a lodged party ends by day "
+                                                     << last_day - game_clock.first_day + 1);
+        p.note("a stay ends on day " + std::to_string(end - game_clock.first_day + 1));
+        PLAY(road::run_until(
+            p,
+            [&] {
+                seen.watch();
+                return seen.gone_after_paying > 0 || game_clock.day > end ||
+                       (game_clock.day == end && game_clock.minute >= 690.0f);
+            },
+            end - game_clock.day + 1, "the morning a stay ends"));
+        seen.closely = true;
+        PLAY(checkout::run_fast_until(
+            p,
+            [&] {
+                seen.watch();
+                return seen.gone_after_paying > 0 || game_clock.day > end ||
+                       game_clock.minute >= 1410.0f;
+            },
+            500, "the departures of the day"));
+        seen.closely = false;
+    }
+    p.note(seen.figures());
+}
+
+class CheckOutDeparture : public CheckOutLeg
+{};
+
+TEST_F(CheckOutDeparture, APartyWhoseStayEndsChecksOutAtTheCashierPaysAndLeaves)
+{
+    take_save("CheckOutStay", "LAKESID2.SAV");
+    Player& p = player();
+    checkout::Departures seen;
+    EXPECT_EQ(run(a_departure(p, seen), 4000), 0);
+    ASSERT_TRUE(p.ok);
+    ASSERT_FALSE(seen.paid.empty());
+    bool one = false;
+    for (const auto& d : seen.paid) {
+        SCOPED_TRACE(testing::Message() << "guest " << d.unit);
+        EXPECT_GT(d.amount, 0);
+        // The bill is its nights at the night's price, paid into the cash.
+        EXPECT_EQ(d.amount, d.bill);
+        EXPECT_FLOAT_EQ(d.cash_rise, float(d.paid_in_frame));
+        one = one || (d.at_cashier && d.gone);
+    }
+    EXPECT_TRUE(one) << "a party paid at the cashier's desk and left";
+    EXPECT_EQ(seen.gone_without, 0);
+}
+
+// Another town's seed: on the first day its customers book the inn too,
+// arrive and are lodged.
+class CheckOutOtherSeed : public CheckOutLeg
+{
+protected:
+    CheckOutOtherSeed() { calendar_seed = 134200000000000000ull; }
+};
+
+Script first_day_guests(Player& p, checkout::Departures& seen)
+{
+    PLAY(road::start_a_game(p));
+    PLAY(road::stop_time(p));
+    PLAY(road::buy_plot(p));
+    PLAY(road::build_inn(p, "The Lakeside"));
+    PLAY(road::enter_inn(p));
+    PLAY(road::furnish_hotel(p));
+    PLAY(road::open_hotel(p));
+    const int32_t end = game_clock.day + 1;
+    PLAY(road::run_until(
+        p,
+        [&] {
+            seen.watch();
+            return game_clock.day >= end;
+        },
+        1, "the first day"));
+    p.note(seen.figures());
+}
+
+TEST_F(CheckOutOtherSeed, GuestsBookAndArriveOnTheFirstDay)
+{
+    Player& p = player();
+    checkout::Departures seen;
+    EXPECT_EQ(run(first_day_guests(p, seen), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_GT(seen.bookings, 0);
+    EXPECT_GT(seen.arrivals, 0);
+}
+
+} // namespace
