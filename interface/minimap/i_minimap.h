@@ -7,10 +7,12 @@
 // their cells change.
 #pragma once
 
+#include "grounds/Town.h"
 #include "menu/i_menu.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class Texture;
 
@@ -36,6 +38,10 @@ public:
     // alone: nothing paints outside a floor's grid.
     uint8_t outside_clear = 0;
     int32_t clear_width = 0, clear_height = 0;
+    // Set while the texture holds the town's picture with these marks over
+    // it: a frame that would put the same there leaves the texture alone.
+    uint8_t town_shown = 0;
+    std::vector<Town::MinimapMark> shown_marks;
 
     MinimapInterface();
     ~MinimapInterface() override;
