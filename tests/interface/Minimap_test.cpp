@@ -3,6 +3,7 @@
 // the zoom's bounds, and on the null device the map texture that replaces
 // the picture, painted from a floor larger than the texture without
 // writing past it.
+#include "../game/LandKit.h"
 #include "MenuFixture.h"
 
 #include "d3dx9/D3DX9Tex.h"
@@ -16,11 +17,7 @@
 #include "floors/Floor.h"
 #include "floors/FloorGridCell.h"
 #include "floors/FloorList.h"
-#include "grounds/GroundTables.h"
-#include "grounds/Land.h"
-#include "grounds/Place.h"
 #include "grounds/Town.h"
-#include "ilib/Filetxt.h"
 #include "minimap/i_minimap.h"
 #include "support/NullSys3D.h"
 #include "support/TestFloor.h"
@@ -29,7 +26,6 @@
 #include "world/WorldView.h"
 
 #include <cmath>
-#include <string>
 #include <vector>
 
 namespace {
@@ -440,22 +436,11 @@ TEST_F(MinimapDeviceTest, InTheTownViewTheTextureIsPutTogetherAgainOnlyOnAChange
     world_view.focus_floor = 0;
     // A land of two plots at (3000, 6000): plot 2 covers columns 13..16 and
     // map rows 20..23, texture rows 176..179.
-    const std::string grid = "Code LM\r\nLandGridWidth 2\r\nLandGridHeight 1\r\n1 2\r\n";
-    Filetxt file;
-    file.open_memory(grid.data(), static_cast<int32_t>(grid.size()));
-    land_grid_res.append_parsed(file, 1, 0);
-    land_grid_res.loaded = 1;
-    std::string row = "LM";
-    row.resize(84, ' ');
-    row += "1111     100";
-    land_res.append_parsed(row.c_str(), 1, 0);
-    land_res.loaded = 1;
-    Place& place = *place_list.get(place_list.add_new());
+    Land& land = land_test::make_land(2, 1, "1 2");
+    Place& place = *land.get_place();
     place.box_min = {3000.0f, 6000.0f, 0.0f};
     place.box_max = {3000.0f + 2048.0f, 6000.0f + 1024.0f, 0.0f};
     place.world = world_array.get(w);
-    place.land = land_list.add_for_row(place.number, land_res.count);
-    Land& land = *land_list.get(place.land);
 
     make();
     frames.frame();
@@ -482,10 +467,7 @@ TEST_F(MinimapDeviceTest, InTheTownViewTheTextureIsPutTogetherAgainOnlyOnAChange
     EXPECT_EQ(texel(14, 178), bought_plot);
 
     menu_manager.release();
-    land_list.clear();
-    place_list.clear();
-    land_res.unload();
-    land_grid_res.unload();
+    land_test::clear_lands();
     town_array.clear();
     world_array.free_all();
 }
