@@ -2,8 +2,8 @@
 // red, alpha), 300 world units a pixel, row r of the map at buffer row
 // height - r - 1 (the map's height), so that the map's top row is the
 // buffer's first, where the minimap lays its picture out. The background
-// holds the world's items in grey; each frame the lands' plots and the
-// hotels are painted over it.
+// holds the world's items in grey; the lands' plots and the hotels are
+// painted over it as marks, which the minimap compares from frame to frame.
 #include "grounds/Town.h"
 
 #include "build/LandEdit.h"
