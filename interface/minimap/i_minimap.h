@@ -4,7 +4,8 @@
 // buttons, and a press or drag on the map moves the camera there. The map
 // has a 256 x 256 texture of its own; the static picture is kept in a cache
 // and painted again only on the repaint flag, which the floors set when
-// their cells change.
+// their cells change. The town view's texture is put together again only
+// when that picture or the marks of lands and hotels over it changed.
 #pragma once
 
 #include "grounds/Town.h"
