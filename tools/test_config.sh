@@ -3,9 +3,7 @@
 # libraries also carrying libFuzzer's coverage counters, so that the test
 # programs and the fuzz targets link the same library objects, built as
 # shared libraries so that each program stays small. Under CI,
-# warnings are errors, the objects carry line tables only and are optimised
-# lightly (-O1): the sanitized tests then run in about half the time, for a
-# little more compile time.
+# warnings are errors and the objects carry line tables only.
 # TAVRIN_TEST_CMAKE_ARGS adds settings (for example a compiler launcher).
 
 # tavrin_configure_tests FOLDER [CMAKE ARGS...]
@@ -15,7 +13,7 @@ tavrin_configure_tests() {
   local werror=OFF ci=()
   if [ -n "${CI:-}" ]; then
     werror=ON
-    ci=("-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1")
+    ci=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
   fi
   # A folder configured for another compiler (GCC, as the test build was
   # before) is configured anew: CMake keeps a folder's compiler.
