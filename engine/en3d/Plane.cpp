@@ -38,6 +38,13 @@ Plane::Plane(int8_t format, int8_t dynamic_flag)
 void Plane::zero_fields()
 {
     std::memset(static_cast<void*>(this), 0, sizeof *this);
+    touch_geometry();
+}
+
+void Plane::touch_geometry()
+{
+    static uint64_t last_version = 0;
+    geometry_version = ++last_version;
 }
 
 void Plane::take_flags_of(const Plane& p, uint8_t flag_mask)
@@ -247,6 +254,7 @@ void Plane::init(int32_t vertex_n, int32_t primitive_n, int32_t material_n, int3
 
 void Plane::free_all()
 {
+    touch_geometry();
     source = nullptr;
     shares_source = 0;
     for (int i = max_lod - 1; i >= 0; --i) {
@@ -475,6 +483,7 @@ int32_t Plane::add_vertices(int32_t n, int32_t spare)
     if (shares_source && vertex_capacity < vertex_count + n) {
         unshare();
     }
+    touch_geometry();
     const int32_t old = vertex_count;
     if (vertex_capacity < vertex_count + n) {
         vertex_capacity = vertex_count + n + spare;
@@ -493,6 +502,7 @@ int32_t Plane::add_triangles(int32_t n, int32_t spare)
     if (shares_source && primitive_capacity < primitive_count + n) {
         unshare();
     }
+    touch_geometry();
     const int32_t old = primitive_count;
     if (primitive_capacity < primitive_count + n) {
         primitive_capacity = primitive_count + n + spare;
@@ -516,6 +526,7 @@ void* Plane::get_vertex(int32_t* stride) const
 void Plane::set_triangle(int32_t n, uint16_t material, uint16_t a, uint16_t b, uint16_t c)
 {
     unshare();
+    touch_geometry();
     primitive_materials[n] = material;
     indices[n] = {a, b, c};
 }
@@ -535,6 +546,8 @@ void Plane::set_point(int32_t n, uint16_t material, uint16_t a)
 uint32_t Plane::invalidate(uint32_t mask)
 {
     dirty |= mask;
+    if (mask & (changed_vertices | changed_primitives))
+        touch_geometry();
     if (mask & changed_primitives) {
         mem_free(material_ends);
         mem_free(material_vertex_ranges);

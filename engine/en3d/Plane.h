@@ -205,6 +205,10 @@ public:
     int8_t min_setting_b;
     int16_t in_sector;
     WorldSector* owner_sector; // the world's sector whose ground or scenery batch this is
+    // Taken anew from one counter whenever the vertices or primitives may have
+    // changed, so that no two geometries a plane ever had, nor two planes,
+    // share a value: a hit answer kept beside it stays good while it holds.
+    uint64_t geometry_version;
 
     // ---- construction and lifecycle
     Plane(int8_t format = 1, int8_t dynamic_flag = 0);
@@ -237,6 +241,8 @@ public:
     void set_line(int32_t n, uint16_t material, uint16_t a, uint16_t b);
     void set_point(int32_t n, uint16_t material, uint16_t a);
     uint32_t invalidate(uint32_t mask);
+    // A new geometry version: the vertices or primitives are about to change.
+    void touch_geometry();
     // Stencil marks and shadow volumes (ShadowVolume.cpp). An actor's plane
     // answers its actor's switch.
     void set_stencil_mark(int32_t value) { stencil_mark = static_cast<uint32_t>(value); }

@@ -141,6 +141,7 @@ bool Plane::has_material_kind(int kind) const
 void Plane::convert_format(int8_t format, Skin* skin)
 {
     unshare();
+    touch_geometry();
     convert_one(format, skin);
 }
 
@@ -303,6 +304,7 @@ void Plane::copy_strips(const Plane& other)
 
 void Plane::sort_by_material(bool sort)
 {
+    touch_geometry();
     if (primitive_count <= 1 || material_count <= 1) {
         mem_free(material_vertex_ranges);
         mem_free(material_ends);
@@ -387,6 +389,7 @@ void Plane::bake_one()
 void Plane::bake_transform()
 {
     unshare();
+    touch_geometry();
     if (world_space) {
         return;
     }

@@ -6,6 +6,7 @@
 #include "en3d/Actor.h"
 #include "en3d/Camera.h"
 #include "en3d/Plane.h"
+#include "en3d/PlaneHitMemo.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "firms/Group.h"
@@ -24,6 +25,8 @@ namespace {
 
 // Kept between calls: the lookups run every frame.
 std::vector<SceneSector*> found_sectors;
+// The pointer's ground point is asked each frame, mostly of the same ray.
+PlaneHitMemo plane_hits;
 
 } // namespace
 
@@ -67,7 +70,7 @@ bool first_plane_hit(const Segment3& seg, float& t)
     for (const SceneSector* s : found_sectors) {
         float f = 0.0f;
         if (s->plane && segment_box_hit(seg, s->box) &&
-            s->plane->hit_test(f, seg.start, seg.end, 0) > 0) {
+            plane_hits.hit_test(*s->plane, f, seg.start, seg.end, 0) > 0) {
             t = f;
             return true;
         }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class File;
 class Firm;
@@ -169,6 +170,20 @@ public:
     void paint_minimap(uint32_t* pixels, int32_t pitch) const;
     void paint_minimap_lands(uint32_t* pixels, int32_t pitch) const;
     void paint_minimap_firms(uint32_t* pixels, int32_t pitch) const;
+    // A rectangle painted over the picture: columns c0..c1 and rows r0..r1
+    // in map units.
+    struct MinimapMark
+    {
+        int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+        uint32_t colour = 0;
+        bool operator==(const MinimapMark&) const = default;
+    };
+    // What the two painters above paint, in their order: the lands' plots,
+    // then the hotels (added to out).
+    void minimap_land_marks(std::vector<MinimapMark>& out) const;
+    void minimap_firm_marks(std::vector<MinimapMark>& out) const;
+    void paint_minimap_marks(const std::vector<MinimapMark>& marks, uint32_t* pixels,
+                             int32_t pitch) const;
 
 private:
     void draw_wish_tables();

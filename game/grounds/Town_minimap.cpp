@@ -2,8 +2,8 @@
 // red, alpha), 300 world units a pixel, row r of the map at buffer row
 // height - r - 1 (the map's height), so that the map's top row is the
 // buffer's first, where the minimap lays its picture out. The background
-// holds the world's items in grey; each frame the lands' plots and the
-// hotels are painted over it.
+// holds the world's items in grey; the lands' plots and the hotels are
+// painted over it as marks, which the minimap compares from frame to frame.
 #include "grounds/Town.h"
 
 #include "build/LandEdit.h"
@@ -111,10 +111,31 @@ void Town::paint_minimap(uint32_t* pixels, int32_t pitch) const
 
 void Town::paint_minimap_lands(uint32_t* pixels, int32_t pitch) const
 {
+    std::vector<MinimapMark> marks;
+    minimap_land_marks(marks);
+    paint_minimap_marks(marks, pixels, pitch);
+}
+
+void Town::paint_minimap_firms(uint32_t* pixels, int32_t pitch) const
+{
+    std::vector<MinimapMark> marks;
+    minimap_firm_marks(marks);
+    paint_minimap_marks(marks, pixels, pitch);
+}
+
+void Town::paint_minimap_marks(const std::vector<MinimapMark>& marks, uint32_t* pixels,
+                               int32_t pitch) const
+{
+    const int32_t height = minimap_height();
+    for (const MinimapMark& m : marks)
+        fill(pixels, pitch, height, m.c0, m.r0, m.c1, m.r1, m.colour);
+}
+
+void Town::minimap_land_marks(std::vector<MinimapMark>& out) const
+{
     const World* w = world_array.get(world);
     if (!w)
         return;
-    const int32_t height = minimap_height();
     for (int32_t n = place_list.count(); n >= 1; --n) {
         const Place* p = place_list.get(n);
         const Land* l = p && p->world == w ? p->get_land() : nullptr;
@@ -132,14 +153,13 @@ void Town::paint_minimap_lands(uint32_t* pixels, int32_t pitch) const
             const bool bought = l->get_plot(plot)->bought != 0;
             const uint32_t c = selected ? (bought ? colour(255, 128, 64) : colour(255, 255, 128))
                                         : (bought ? colour(128, 128, 255) : colour(128, 255, 128));
-            fill(pixels, pitch, height, m[0], m[1], m[2], m[3], c);
+            out.push_back({m[0], m[1], m[2], m[3], c});
         }
     }
 }
 
-void Town::paint_minimap_firms(uint32_t* pixels, int32_t pitch) const
+void Town::minimap_firm_marks(std::vector<MinimapMark>& out) const
 {
-    const int32_t height = minimap_height();
     for (int32_t n = hotel_count(); n >= 1; --n) {
         const Firm* f = get_duzav(n);
         if (!f || !FirmType::is_duzav_kind(f->firm_row))
@@ -171,6 +191,6 @@ void Town::paint_minimap_firms(uint32_t* pixels, int32_t pitch) const
         world_to_minimap(box, m);
         const uint32_t c =
             p->number == selected_place() ? colour(255, 64, 255) : colour(255, 128, 128);
-        fill(pixels, pitch, height, m[0], m[1], m[2], m[3], c);
+        out.push_back({m[0], m[1], m[2], m[3], c});
     }
 }

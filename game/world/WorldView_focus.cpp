@@ -8,6 +8,7 @@
 #include "en/Mousecr.h"
 #include "en/services/MenuServices.h"
 #include "en3d/Plane.h"
+#include "en3d/PlaneHitMemo.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "ensound/GameMusic.h"
@@ -35,6 +36,9 @@
 #include <vector>
 
 namespace {
+
+// The camera's ground height is asked each frame, mostly over the same point.
+PlaneHitMemo ground_hits;
 
 constexpr float deg45 = 0.785398f;
 constexpr float deg50 = 0.872665f;
@@ -561,7 +565,7 @@ void WorldView::clamp_to_ground()
         if (!mesh)
             mesh = s->plane;
         float f = 0.0f;
-        if (mesh->hit_test(f, top, bottom, 1) && f < nearest)
+        if (ground_hits.hit_test(*mesh, f, top, bottom, 1) && f < nearest)
             nearest = f;
     }
     if (nearest > 1.0f)

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -97,6 +98,8 @@ void MinimapInterface::release()
     cache_width = cache_height = 0;
     outside_clear = 0;
     clear_width = clear_height = 0;
+    town_shown = 0;
+    shown_marks.clear();
     Menu::release();
 }
 
@@ -209,9 +212,22 @@ void MinimapInterface::draw_map()
         made->Release();
         texture_replaced = 1;
         outside_clear = 0;
+        town_shown = 0;
     }
     if (!basic->texture)
         return;
+    // In the town view the texture changes only with the picture or a mark.
+    Town* town = focused_floor() ? nullptr : town_array.current_town();
+    std::vector<Town::MinimapMark> marks;
+    if (town) {
+        town->minimap_land_marks(marks);
+        town->minimap_firm_marks(marks);
+        int32_t w = 0, h = 0;
+        if (town_shown && !repaint && grid_size(w, h) && ensure_cache(w, h) && !repaint &&
+            marks == shown_marks)
+            return;
+    }
+    town_shown = 0;
     D3DLOCKED_RECT locked{};
     if (FAILED(basic->texture->LockRect(0, &locked, nullptr, 0)) || !locked.pBits)
         return;
@@ -241,17 +257,18 @@ void MinimapInterface::draw_map()
                     MEM_DEL(copy);
                 }
             }
-        } else if (Town* t = town_array.current_town()) {
+        } else if (town) {
             if (repaint) {
                 std::memset(cache, 0, cache_bytes);
-                t->paint_minimap(cache, cache_pitch);
+                town->paint_minimap(cache, cache_pitch);
                 repaint = 0;
             }
             copy_visible(cache, cache_width, cache_height, texels, pitch);
             outside_clear = 0; // the town's lands and firms may lie anywhere on it
             // The town's painters keep to the 256 x 256 map.
-            t->paint_minimap_lands(reinterpret_cast<uint32_t*>(texels), pitch);
-            t->paint_minimap_firms(reinterpret_cast<uint32_t*>(texels), pitch);
+            town->paint_minimap_marks(marks, reinterpret_cast<uint32_t*>(texels), pitch);
+            shown_marks = std::move(marks);
+            town_shown = 1;
         }
     }
     basic->texture->UnlockRect(0);

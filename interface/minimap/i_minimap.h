@@ -4,13 +4,16 @@
 // buttons, and a press or drag on the map moves the camera there. The map
 // has a 256 x 256 texture of its own; the static picture is kept in a cache
 // and painted again only on the repaint flag, which the floors set when
-// their cells change.
+// their cells change. The town view's texture is put together again only
+// when that picture or the marks of lands and hotels over it changed.
 #pragma once
 
+#include "grounds/Town.h"
 #include "menu/i_menu.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class Texture;
 
@@ -36,6 +39,10 @@ public:
     // alone: nothing paints outside a floor's grid.
     uint8_t outside_clear = 0;
     int32_t clear_width = 0, clear_height = 0;
+    // Set while the texture holds the town's picture with these marks over
+    // it: a frame that would put the same there leaves the texture alone.
+    uint8_t town_shown = 0;
+    std::vector<Town::MinimapMark> shown_marks;
 
     MinimapInterface();
     ~MinimapInterface() override;

@@ -52,14 +52,16 @@ __attribute__((noinline, no_sanitize("address", "undefined"))) void null_write()
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int null_read()
 {
-    int* volatile p = nullptr;
+    // Read through a volatile: an optimiser drops a plain read nobody uses.
+    volatile int* volatile p = nullptr;
     return *p;
 }
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int divide()
 {
     volatile int zero = 0;
-    return 7 / zero;
+    volatile int quotient = 7 / zero; // kept, so that the division is done
+    return quotient;
 }
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int bus_error(const char* folder)

@@ -1,16 +1,18 @@
 // The plane hit test: segments against small planes (sides, edges, the
 // nearest of several hits, the formats it skips), placed, shared and
-// hardware-skinned planes.
+// hardware-skinned planes; the geometry version and the answers kept of it.
 #include "en3d/Plane.h"
 
 #include "PlaneTestPlanes.h"
 #include "en3d/Math3D.h"
+#include "en3d/PlaneHitMemo.h"
 #include "support/TestRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -320,4 +322,112 @@ TEST_F(PlaneHitTest, LargeReliefAnswersAsEveryTriangleTestedInTurn)
     }
     // The shots reach the relief often enough to mean something.
     EXPECT_GT(hits, shots / 4);
+}
+
+// Every change of the vertices or primitives gives the plane a version no
+// plane had before; a change of its materials alone keeps it.
+TEST_F(PlaneHitTest, EveryGeometryChangeTakesANewVersion)
+{
+    auto p = square();
+    auto other = square();
+    EXPECT_NE(p->geometry_version, other->geometry_version);
+    struct Change
+    {
+        const char* what;
+        std::function<void(Plane&)> change;
+        bool new_version;
+    };
+    const Change changes[] = {
+        {"vertices invalidated", [](Plane& q) { q.invalidate(Plane::changed_vertices); }, true},
+        {"primitives invalidated", [](Plane& q) { q.invalidate(Plane::changed_primitives); }, true},
+        {"materials invalidated", [](Plane& q) { q.invalidate(Plane::changed_materials); }, false},
+        {"a vertex added", [](Plane& q) { q.add_vertices(1, 0); }, true},
+        {"a triangle added", [](Plane& q) { q.add_triangles(1, 0); }, true},
+        {"a triangle set", [](Plane& q) { q.set_triangle(0, 0, 0, 2, 1); }, true},
+        {"sorted by material", [](Plane& q) { q.sort_by_material(true); }, true},
+        {"transform baked", [](Plane& q) { q.bake_transform(); }, true},
+        {"format converted", [](Plane& q) { q.convert_format(2); }, true},
+        {"cleared", [](Plane& q) { q.clear(); }, true},
+        {"made again", [](Plane& q) { q.init(4, 2, 1, 1); }, true},
+    };
+    std::vector<uint64_t> seen{other->geometry_version};
+    for (const Change& c : changes) {
+        const uint64_t before = p->geometry_version;
+        c.change(*p);
+        if (c.new_version) {
+            EXPECT_NE(p->geometry_version, before) << c.what;
+            for (uint64_t v : seen)
+                EXPECT_NE(p->geometry_version, v) << c.what;
+        } else {
+            EXPECT_EQ(p->geometry_version, before) << c.what;
+        }
+        seen.push_back(p->geometry_version);
+    }
+}
+
+// The memo gives a plane's last answer again while the segment, the
+// geometry and the placement stayed, and tests again on any of them.
+TEST_F(PlaneHitTest, AKeptAnswerHoldsOnlyWhileNothingTheTestReadsChanged)
+{
+    auto p = square();
+    auto q = square(1, -1.0f);
+    PlaneHitMemo memo;
+    const D3DVECTOR top{1.5f, 0.5f, 1}, bottom{1.5f, 0.5f, -2};
+    auto ask = [&](Plane& plane, const D3DVECTOR& a, const D3DVECTOR& b, float& t) {
+        t = -7.0f;
+        return memo.hit_test(plane, t, a, b, 0);
+    };
+    float t = 0;
+    EXPECT_EQ(ask(*p, top, bottom, t), 1);
+    EXPECT_FLOAT_EQ(t, 1.0f / 3.0f);
+    EXPECT_EQ(ask(*q, top, bottom, t), 1);
+    EXPECT_FLOAT_EQ(t, 2.0f / 3.0f);
+    const uint64_t run = memo.tests_run();
+    EXPECT_EQ(run, 2u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ask(*p, top, bottom, t), 1);
+        EXPECT_FLOAT_EQ(t, 1.0f / 3.0f);
+        EXPECT_EQ(ask(*q, top, bottom, t), 1);
+        EXPECT_FLOAT_EQ(t, 2.0f / 3.0f);
+    }
+    EXPECT_EQ(memo.tests_run(), run) << "asked again: the kept answers";
+
+    // Another segment: a miss leaves t as it was.
+    EXPECT_EQ(ask(*p, {5, 5, 1}, {5, 5, -1}, t), 0);
+    EXPECT_FLOAT_EQ(t, -7.0f);
+    EXPECT_EQ(ask(*p, {5, 5, 1}, {5, 5, -1}, t), 0);
+    EXPECT_EQ(memo.tests_run(), run + 1);
+    EXPECT_EQ(ask(*p, top, bottom, t), 1);
+    EXPECT_EQ(memo.tests_run(), run + 2);
+
+    // The square lowered and invalidated.
+    const float corners[4][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    for (int i = 0; i < 4; ++i)
+        set_position(*p, i, corners[i][0], corners[i][1], -1.0f);
+    p->invalidate(Plane::changed_vertices);
+    EXPECT_EQ(ask(*p, top, bottom, t), 1);
+    EXPECT_FLOAT_EQ(t, 2.0f / 3.0f);
+    EXPECT_EQ(memo.tests_run(), run + 3);
+
+    // Placed by its frame half a unit higher.
+    p->frames[0].local = translation(0, 0, 0.5f);
+    p->frames[0].dirty = 1;
+    EXPECT_EQ(ask(*p, top, bottom, t), 1);
+    EXPECT_FLOAT_EQ(t, 0.5f);
+    EXPECT_EQ(ask(*p, top, bottom, t), 1);
+    EXPECT_EQ(memo.tests_run(), run + 4);
+
+    // Two-sided, or emptied: tested again.
+    EXPECT_EQ(memo.hit_test(*p, t, bottom, top, 1), 1);
+    EXPECT_EQ(memo.tests_run(), run + 5);
+    p->clear();
+    EXPECT_EQ(ask(*p, top, bottom, t), 0);
+    EXPECT_EQ(memo.tests_run(), run + 6);
+
+    // A plane made where the last one stood is another plane.
+    const Plane* at = q.get();
+    q.reset();
+    q = square();
+    EXPECT_EQ(ask(*q, top, bottom, t), 1);
+    EXPECT_FLOAT_EQ(t, 1.0f / 3.0f) << (q.get() == at ? "same address" : "new address");
 }

@@ -408,16 +408,21 @@ TEST_F(FirmExchangeTest, AServedClientThatFallsSilentGivesItsPlaceBack)
     ASSERT_NO_FATAL_FAILURE(serve_four(four));
     ASSERT_EQ(server.admitted, 4);
     RawClient& busy = *four[0];
-    int ticks = 0;
     std::vector<poll_fd_array*> lists;
     for (auto& c : four)
         lists.push_back(&c->list);
+    // The busy one asks by the clock, well inside the idle time, however
+    // fast or slow the loop turns.
+    auto asked = std::chrono::steady_clock::now();
     pump_for(
         lists, [&] { return server.admitted == 1; }, std::chrono::seconds(5),
         [&] {
             server.poll(1);
-            if (++ticks % 50 == 0)
+            const auto now = std::chrono::steady_clock::now();
+            if (now - asked >= std::chrono::milliseconds(100)) {
                 busy.send(bytes_of(FirmRequest{}));
+                asked = now;
+            }
         });
     EXPECT_EQ(server.admitted, 1);
     EXPECT_EQ(busy.client.state(), CommClient::state_connected);

@@ -43,7 +43,8 @@ TEST(OutOfMemoryDeathTest, OperatorNewEndsInTheReport)
         {
             cap_data_size();
             volatile size_t n = size_t(1) << 40;
-            char* p = new char[n];
+            // Kept in a volatile, so that the allocation cannot be left out.
+            char* volatile p = new char[n];
             p[0] = 1;
         },
         testing::ExitedWithCode(254), "Insufficient Memory, execution interrupt.");

@@ -3,6 +3,7 @@
 // the zoom's bounds, and on the null device the map texture that replaces
 // the picture, painted from a floor larger than the texture without
 // writing past it.
+#include "../game/LandKit.h"
 #include "MenuFixture.h"
 
 #include "d3dx9/D3DX9Tex.h"
@@ -325,6 +326,13 @@ protected:
         picture->texture->UnlockRect(0);
         return v;
     }
+    void set_texel(int32_t x, int32_t y, uint32_t v)
+    {
+        D3DLOCKED_RECT r{};
+        ASSERT_TRUE(picture->texture && SUCCEEDED(picture->texture->LockRect(0, &r, nullptr, 0)));
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(r.pBits) + y * r.Pitch)[x] = v;
+        picture->texture->UnlockRect(0);
+    }
     NullSys3D device;
     TextureBasic* picture = nullptr;
 };
@@ -407,11 +415,59 @@ TEST_F(MinimapDeviceTest, InTheTownViewTheTownsPictureIsPaintedAgainOnlyWhenTheT
     ASSERT_EQ(minimap().repaint, 0);
     minimap().cache[0] = 0x12345678;
     frames.frame();
-    EXPECT_EQ(texel(0, 0), 0x12345678u) << "the same town: the cache as it is";
+    EXPECT_EQ(minimap().cache[0], 0x12345678u) << "the same town: the cache as it is";
     town_array.current = 2;
     frames.frame();
     EXPECT_NE(texel(0, 0), 0x12345678u) << "another town paints again";
     menu_manager.release();
+    town_array.clear();
+    world_array.free_all();
+}
+
+// The town view's texture is put together again only when the town's
+// picture or one of the marks over it changed: a still frame leaves it.
+TEST_F(MinimapDeviceTest, InTheTownViewTheTextureIsPutTogetherAgainOnlyOnAChange)
+{
+    world_array.init_state();
+    const int32_t w = world_array.add_new();
+    world_array.get(w)->bounds.max = {60000.0f, 60000.0f, 0.0f}; // 200 x 200 map units
+    town_array.add_empty()->world = w;
+    town_array.current = 1;
+    world_view.focus_floor = 0;
+    // A land of two plots at (3000, 6000): plot 2 covers columns 13..16 and
+    // map rows 20..23, texture rows 176..179.
+    Land& land = land_test::make_land(2, 1, "1 2");
+    Place& place = *land.get_place();
+    place.box_min = {3000.0f, 6000.0f, 0.0f};
+    place.box_max = {3000.0f + 2048.0f, 6000.0f + 1024.0f, 0.0f};
+    place.world = world_array.get(w);
+
+    make();
+    frames.frame();
+    constexpr uint32_t free_plot = 0xFF80FF80u, bought_plot = 0xFF8080FFu;
+    EXPECT_EQ(texel(14, 178), free_plot);
+    set_texel(0, 0, 0x12345678u);
+    set_texel(14, 178, 0x12345678u);
+    frames.frame();
+    frames.frame();
+    EXPECT_EQ(texel(0, 0), 0x12345678u) << "nothing changed: the texture stays as it is";
+    EXPECT_EQ(texel(14, 178), 0x12345678u);
+    land.get_plot(2)->bought = 1;
+    frames.frame();
+    EXPECT_EQ(texel(14, 178), bought_plot) << "a bought plot is shown at once";
+    EXPECT_EQ(texel(0, 0), 0u) << "with the whole picture";
+    set_texel(0, 0, 0x12345678u);
+    minimap().repaint = 1;
+    frames.frame();
+    EXPECT_EQ(texel(0, 0), 0u) << "a repaint puts the picture there again";
+    EXPECT_EQ(texel(14, 178), bought_plot);
+    // A texture made anew gets the picture though nothing changed.
+    make();
+    frames.frame();
+    EXPECT_EQ(texel(14, 178), bought_plot);
+
+    menu_manager.release();
+    land_test::clear_lands();
     town_array.clear();
     world_array.free_all();
 }
