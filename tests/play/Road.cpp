@@ -204,6 +204,7 @@ std::string day_figures()
     const Town* t = town_array.current_town();
     const Firm* inn = player_inn();
     int32_t booked = 0, lodged = 0, refused = 0;
+    int32_t reasons[sizeof(Customer::refusals)] = {};
     for (int32_t n = 1; t && n <= t->customers.count(); ++n) {
         const Customer* c = t->customers.get(n);
         if (!c || c->leader)
@@ -211,11 +212,21 @@ std::string day_figures()
         booked += inn && c->booked_firm == inn->number;
         lodged += inn && c->lodging_firm == inn->number;
         refused += c->has_refusal();
+        for (size_t r = 0; r < std::size(reasons); ++r)
+            reasons[r] += c->refusals[r] != 0;
     }
+    // Which of the choice's refusals turned them away, by its number.
+    std::string why;
+    for (size_t r = 0; r < std::size(reasons); ++r)
+        if (reasons[r])
+            why +=
+                (why.empty() ? " (" : ", ") + std::to_string(r) + ": " + std::to_string(reasons[r]);
+    if (!why.empty())
+        why += ")";
     const Group* g = player_group();
     return "cash " + std::to_string(int64_t(g ? g->cash : 0.0f)) + ", booked " +
            std::to_string(booked) + ", lodged " + std::to_string(lodged) + ", customers refused " +
-           std::to_string(refused) + ", guests this month " +
+           std::to_string(refused) + why + ", guests this month " +
            std::to_string(inn ? inn->guests_this_month : 0);
 }
 

@@ -193,9 +193,10 @@ bool place_item(FloorEdit& fe, const Floor& floor, const char* code, const Room*
 }
 
 // A guest room of a new layout drawn on the floor, its door on its lower
-// wall and its bed inside; none when one of them finds no place.
+// wall and its bed inside (and a double bed beside it, for couples); none
+// when one of them finds no place.
 const Room* furnished_guest_room(FloorEdit& fe, const Floor& floor, int32_t w, int32_t h,
-                                 const char*& failed)
+                                 const char*& failed, bool double_bed = false)
 {
     const Room* r = room_list.get(draw_room(fe, floor, guest_room, w, h));
     if (!r)
@@ -207,6 +208,9 @@ const Room* furnished_guest_room(FloorEdit& fe, const Floor& floor, int32_t w, i
     else if (!place_item(fe, floor, "DEMO\\BED01", r, r->x + 1, r->y + 1, r->x + r->width - 2,
                          r->y + r->height - 2))
         failed = "the guest room's bed";
+    else if (double_bed && !place_item(fe, floor, "DEMO\\DBLBED01", r, r->x + 1, r->y + 1,
+                                       r->x + r->width - 2, r->y + r->height - 2))
+        failed = "the guest room's double bed";
     return failed ? nullptr : r;
 }
 
@@ -216,7 +220,7 @@ const Room* furnished_guest_room(FloorEdit& fe, const Floor& floor, int32_t w, i
 // of a second guest-room layout), on its lobby a front desk, a desk clerk
 // hired and the inn opened; the view outside again. False with a message
 // when one of them fails.
-bool build_hotel(int32_t town_row, bool second_guest_layout)
+bool build_hotel(int32_t town_row, bool second_guest_layout, bool double_bed)
 {
     const int32_t kept_choice = duzav_type_choice;
     const int32_t kept_count = Game::town_count;
@@ -237,7 +241,7 @@ bool build_hotel(int32_t town_row, bool second_guest_layout)
     const char* failed = nullptr;
     world_view.set_focus_floor(upper->number);
     fe->highlight_floor(upper->number);
-    if (furnished_guest_room(*fe, *upper, 6, 5, failed)) {
+    if (furnished_guest_room(*fe, *upper, 6, 5, failed, double_bed)) {
         if (!second_guest_layout) {
             if (!draw_room(*fe, *upper, restaurant, 8, 6))
                 failed = "its restaurant";
@@ -356,7 +360,9 @@ private:
         game.init_systems();
         game_sys.set_screen(GameSys::screen_game);
         if (s.with_hotel) {
-            if (!build_hotel(row, s.second_guest_layout))
+            // A scenario's inn is one couples can book too: its goals
+            // are met by guests, where a chapter's pages are read.
+            if (!build_hotel(row, s.second_guest_layout, s.scenario > last_chapter))
                 return false;
             enter_hotel(s.view);
         } else {
