@@ -6,6 +6,7 @@
 // from the system menu; the second loads that save from the load screen and
 // plays on until a guest has eaten in the restaurant and paid, and reads
 // the hotel's room list.
+#include "PlayInput.h"
 #include "PlayShell.h"
 #include "Road.h"
 #include "RoadRestaurant.h"
@@ -24,9 +25,15 @@
 #include "units/UnitGuest.h"
 
 #include "en/GameClock.h"
+#include "en3d/Actor.h"
+
+#include "interface/PackShots.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -228,6 +235,198 @@ TEST_F(RestaurantDinner, AGuestOfTheLoadedInnEatsInTheRestaurantAndPays)
     EXPECT_GT(d.restaurant_income, 0.0f) << "the bill booked to the restaurant";
     EXPECT_GT(leading_number(d.occupancy), 0) << d.occupancy;
     EXPECT_GT(leading_number(d.satisfaction), 0) << d.satisfaction;
+}
+
+int32_t inn_guests()
+{
+    const Firm* inn = road::player_inn();
+    int32_t n = 0;
+    for (int32_t i = 1; inn && i <= unit_array.count(); ++i)
+        if (const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(i));
+            g && g->home_firm == inn->number)
+            ++n;
+    return n;
+}
+
+// The screen points of the inn's guests on the viewed floor that show
+// clear of the windows (the middle of each figure as drawn), with the
+// screen points of the bare lobby cells two cells around each.
+struct Seen
+{
+    int32_t unit, x, y;
+    bool in_restaurant;
+    std::vector<std::pair<int32_t, int32_t>> bare;
+};
+
+// No guest of the inn stands within two cells of the cell.
+bool nobody_near(const Floor& f, int32_t cx, int32_t cy)
+{
+    for (int32_t n = 1; n <= unit_array.count(); ++n) {
+        const Unit* u = unit_array.get(n);
+        if (!u || u->floor != f.number)
+            continue;
+        int32_t ux = 0, uy = 0;
+        f.world_to_grid(u->position.x, u->position.y, ux, uy);
+        if (std::abs(ux - cx) <= 2 && std::abs(uy - cy) <= 2)
+            return false;
+    }
+    return true;
+}
+
+std::vector<Seen> guests_in_view()
+{
+    std::vector<Seen> out;
+    const Firm* inn = road::player_inn();
+    Floor* f = viewed_floor();
+    const RoomKind2* r = road::inn_restaurant();
+    for (int32_t n = 1; inn && f && n <= unit_array.count(); ++n) {
+        const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(n));
+        if (!g || g->home_firm != inn->number || g->floor != f->number || !g->actor || g->hidden)
+            continue;
+        const int32_t room = g->room_at_position();
+        const bool eating = r && room == r->number;
+        if (room != 0 && !eating)
+            continue;
+        D3DVECTOR at{};
+        float radius = 0.0f;
+        g->actor->get_bounding_sphere(at, radius, true);
+        int32_t sx = 0, sy = 0;
+        if (!screen_of(at, sx, sy) || road::covered(sx, sy))
+            continue;
+        Seen s{n, sx, sy, eating, {}};
+        int32_t cx = 0, cy = 0;
+        f->world_to_grid(g->position.x, g->position.y, cx, cy);
+        for (const auto& [dx, dy] :
+             {std::pair{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {3, 3}, {-3, 3}, {3, -3}, {-3, -3}}) {
+            const int32_t x = cx + dx, y = cy + dy;
+            int32_t bx = 0, by = 0;
+            if (x >= 1 && y >= 1 && x < f->width - 1 && y < f->height - 1 &&
+                !road::room_at(*f, x, y) && nobody_near(*f, x, y) &&
+                screen_of_cell(*f, float(x) + 0.5f, float(y) + 0.5f, bx, by) &&
+                !road::covered(bx, by))
+                s.bare.emplace_back(bx, by);
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The floor's boards, brown under any light: red above green above blue.
+bool boards(uint32_t c)
+{
+    const int r = pack_shots::channel(c, 16), g = pack_shots::channel(c, 8),
+              b = pack_shots::channel(c, 0);
+    return r > g && g > b && r - b > 20;
+}
+
+// Pixels of the 5 x 5 box around the point that are not the boards.
+int unlike_boards(const pack_shots::Bmp& shot, int32_t x, int32_t y)
+{
+    int n = 0;
+    for (int32_t dy = -2; dy <= 2; ++dy)
+        for (int32_t dx = -2; dx <= 2; ++dx)
+            if (x + dx >= 0 && y + dy >= 0 && x + dx < shot.width && y + dy < shot.height)
+                n += !boards(shot.at(x + dx, y + dy));
+    return n;
+}
+
+struct Picture
+{
+    int guests = 0, drawn = 0, seated = 0, bare = 0, bare_plain = 0;
+    // The points where a figure was seen: guests of a party may stand as one.
+    std::set<std::pair<int32_t, int32_t>> spots;
+};
+
+Script picture_guests(Player& p, Picture& seen)
+{
+    PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
+                    "the main menu"));
+    PLAY(road::load_game(p, "Tavern1"));
+    // The save was made inside the inn, where the load comes back to.
+    if (!viewed_floor())
+        PLAY(road::enter_inn(p));
+    else
+        PLAY(p.click("FloorOnlyButton")); // the walls down: nobody stands behind one
+    // The fastest speed until the first party has come; then the normal
+    // speed, at which guests take a while to cross the lobby, queue at the
+    // desk or sit at their meal.
+    PLAY(road::run_until(
+        p, [] { return inn_guests() > 0; }, 1, "the first guests"));
+    auto pictured = [] {
+        int n = 0;
+        std::set<std::pair<int32_t, int32_t>> at;
+        for (const Seen& g : guests_in_view())
+            if (g.bare.size() >= 2)
+                at.emplace(g.x, g.y);
+        return at.size() >= 2;
+    };
+    PLAY(p.wait_for(pictured, 300, "guests in the lobby in view, bare floor around them"));
+    PLAY(road::stop_time(p));
+    // The pointer away from the view and the bars' figures, where it raises
+    // no help box.
+    pointer_to(330, 30);
+    co_await frames(3);
+    const std::vector<Seen> guests = guests_in_view();
+    const std::filesystem::path folder = "ScreenShot";
+    int before = 0;
+    char name[32];
+    for (;; ++before) {
+        std::snprintf(name, sizeof name, "Tavrin-%03d.BMP", before);
+        if (!std::filesystem::exists(folder / name))
+            break;
+    }
+    PLAY(p.press(SDL_SCANCODE_PRINTSCREEN));
+    const std::filesystem::path file = folder / name;
+    PLAY(p.wait_for([&] { return std::filesystem::exists(file); }, 10, "the picture"));
+    co_await frames(2); // written whole
+    const pack_shots::Bmp shot = pack_shots::read_bmp(file.string());
+    PLAY_REQUIRE(shot.width > 0, "the picture " << file << " reads back");
+    pack_shots::keep_png(shot, "restaurant-guests.png");
+    for (const Seen& g : guests) {
+        if (g.bare.size() < 2)
+            continue;
+        ++seen.guests;
+        const int n = unlike_boards(shot, g.x, g.y);
+        seen.drawn += n >= 8;
+        if (n >= 8)
+            seen.spots.emplace(g.x, g.y);
+        seen.seated += g.in_restaurant && n >= 8;
+        // The bare cells near it show the boards.
+        int plain = 0;
+        for (const auto& [bx, by] : g.bare)
+            plain += unlike_boards(shot, bx, by) < 8;
+        seen.bare += int(g.bare.size());
+        seen.bare_plain += plain;
+        p.note("guest " + std::to_string(g.unit) + (g.in_restaurant ? " in the restaurant" : "") +
+               " at " + std::to_string(g.x) + ", " + std::to_string(g.y) + ": " +
+               std::to_string(n) + " of 25 pixels not the boards; " + std::to_string(plain) +
+               " of " + std::to_string(g.bare.size()) + " bare cells near it show them");
+    }
+    PLAY_REQUIRE(seen.bare_plain * 2 > seen.bare,
+                 seen.bare_plain << " of " << seen.bare << " bare cells show the boards");
+    PLAY_REQUIRE(seen.spots.size() >= 2, seen.drawn << " of " << seen.guests
+                                                    << " guests in view drawn over the floor, at "
+                                                    << seen.spots.size() << " points");
+}
+
+class RestaurantPictured : public PlayShell
+{};
+
+// On the gl device, the loaded inn's lobby: guests that stand in it (at
+// the desk, on their way) or sit in the restaurant are drawn where the game
+// has them, over the floor's boards; the picture is kept as
+// restaurant-guests.png.
+TEST_F(RestaurantPictured, TheLobbysGuestsAreDrawnWhereTheyStand)
+{
+    const std::vector<uint8_t> kept = bytes_of(output_folder("RestaurantBuilt") + "/" + kept_save);
+    ASSERT_FALSE(kept.empty()) << "the inn's save of RestaurantBuilt";
+    write_bytes(user_dir() + "/SAVE/GAME/" + kept_save, kept);
+    Picture seen;
+    bool skipped = false;
+    const bool done = run_on_gl(picture_guests(player(), seen), 3000, skipped);
+    if (skipped)
+        GTEST_SKIP() << "no Xvfb";
+    EXPECT_TRUE(done);
 }
 
 } // namespace
