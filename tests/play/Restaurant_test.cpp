@@ -33,10 +33,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,8 +168,10 @@ struct Dinner
     int32_t meals_paid = 0, guests_at_meal = 0;
     float restaurant_income = 0.0f, cash_at_load = 0.0f, cash_after = 0.0f;
     Staff staff;
-    std::string occupancy, satisfaction;
+    std::string occupancy, satisfaction, revenue;
     std::vector<std::string> staff_list;
+    // The steps of the meal of the first guest who paid.
+    std::vector<int32_t> steps;
 };
 
 Script dinner(Player& p, Dinner& d)
@@ -179,18 +183,40 @@ Script dinner(Player& p, Dinner& d)
     PLAY_REQUIRE(g, "the player's company");
     d.cash_at_load = g->cash;
     d.staff = staff_of_inn();
+    // Each guest's meal as its steps are seen; a guest who waited for the
+    // bill (step 54) when the restaurant's takings rose has paid.
     std::set<int32_t> eating, paid;
+    std::map<int32_t, std::vector<int32_t>> meal;
+    float takings = 0.0f;
     auto watch = [&] {
         const RoomKind2* r = road::inn_restaurant();
-        for (int32_t n = 1; r && n <= unit_array.count(); ++n) {
+        if (!r)
+            return false;
+        const float now = r->month_stats[Room::stat_income];
+        for (int32_t n = 1; n <= unit_array.count(); ++n) {
             const auto* u = dynamic_cast<const UnitGuest*>(unit_array.get(n));
-            if (!u || !u->has_action(ACT_RESTAURANT_MEAL))
+            if (!u)
                 continue;
-            eating.insert(n);
-            if (u->action_step_at_least(ACT_RESTAURANT_MEAL, 61))
+            std::vector<int32_t>& m = meal[n];
+            if (now > takings && !m.empty() && m.back() == 54 &&
+                !(u->action.kind == ACT_RESTAURANT_MEAL && u->action.step == 54)) {
                 paid.insert(n);
+                if (d.steps.empty()) {
+                    d.steps = m;
+                    if (u->action.kind == ACT_RESTAURANT_MEAL)
+                        d.steps.push_back(u->action.step);
+                }
+            }
+            if (!u->has_action(ACT_RESTAURANT_MEAL)) {
+                m.clear();
+                continue;
+            }
+            eating.insert(n);
+            if (u->action.kind == ACT_RESTAURANT_MEAL && (m.empty() || m.back() != u->action.step))
+                m.push_back(u->action.step);
         }
-        return r && r->month_stats[Room::stat_income] > 0.0f;
+        takings = now;
+        return !d.steps.empty();
     };
     PLAY(road::run_until(p, watch, 3, "a meal paid in the restaurant"));
     PLAY(road::stop_time(p));
@@ -203,17 +229,29 @@ Script dinner(Player& p, Dinner& d)
     p.note("guests at a meal " + std::to_string(d.guests_at_meal) + ", meals paid " +
            std::to_string(d.meals_paid) + ", the restaurant's income " +
            std::to_string(int64_t(d.restaurant_income)) + ", " + road::day_figures());
+    std::string seen_steps;
+    for (int32_t step : d.steps)
+        seen_steps += (seen_steps.empty() ? "" : " ") + std::to_string(step);
+    p.note("the steps of the first meal paid: " + seen_steps);
+    PLAY(road::read_revenue(p, *r, d.revenue));
     PLAY(road::read_room_list(p, d.occupancy, d.satisfaction));
     PLAY(road::read_staff_list(p, d.staff_list));
 }
 
-// The leading number in a text, -1 when it has none.
+// The first number in a text, its thousands' commas skipped; -1 when it
+// has none.
 int32_t leading_number(const std::string& s)
 {
     size_t i = 0;
     while (i < s.size() && (s[i] < '0' || s[i] > '9'))
         ++i;
-    return i < s.size() ? std::stoi(s.substr(i)) : -1;
+    if (i == s.size())
+        return -1;
+    int32_t n = 0;
+    for (; i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ','); ++i)
+        if (s[i] != ',')
+            n = n * 10 + (s[i] - '0');
+    return n;
 }
 
 class RestaurantDinner : public PlayShell
@@ -233,6 +271,13 @@ TEST_F(RestaurantDinner, AGuestOfTheLoadedInnEatsInTheRestaurantAndPays)
     EXPECT_GE(d.staff.cooks, 1);
     EXPECT_GT(d.meals_paid, 0);
     EXPECT_GT(d.restaurant_income, 0.0f) << "the bill booked to the restaurant";
+    // The clock runs fast: the steps seen are those that outlast a frame,
+    // in their order: waiting for the food, eating it, waiting for the bill.
+    for (int32_t step : {32, 52, 54})
+        EXPECT_NE(std::find(d.steps.begin(), d.steps.end(), step), d.steps.end()) << step;
+    EXPECT_TRUE(std::is_sorted(d.steps.begin(), d.steps.end()));
+    EXPECT_EQ(leading_number(d.revenue), int32_t(d.restaurant_income))
+        << "the income page shows it: " << d.revenue;
     EXPECT_GT(leading_number(d.occupancy), 0) << d.occupancy;
     EXPECT_GT(leading_number(d.satisfaction), 0) << d.satisfaction;
 }

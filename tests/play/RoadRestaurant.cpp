@@ -263,4 +263,16 @@ Script read_staff_list(Player& p, std::vector<std::string>& jobs)
     PLAY(p.click("AllStaffListCloseButton"));
 }
 
+Script read_revenue(Player& p, const Room& r, std::string& revenue)
+{
+    PLAY(open_window_at(p, float(r.x) + 5.5f, float(r.y) + 2.5f));
+    PLAY(p.click("RoomDetailIncomeButton"));
+    PLAY(p.wait_for([] { return shown("RoomFinanceDetail_RevenueVText"); }, 10,
+                    "the restaurant's income page"));
+    co_await frames(2);
+    revenue = shown_text("RoomFinanceDetail_RevenueVText");
+    p.note("the restaurant's revenue this month: " + revenue);
+    PLAY(p.click("RoomDetailCloseButton"));
+}
+
 } // namespace play::road

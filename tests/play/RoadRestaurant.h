@@ -42,6 +42,8 @@ Script hire_clerk(Player& p, int32_t x, int32_t y);
 // The guest room's window: its rate stepped up that many times.
 Script raise_rate(Player& p, const Room& guest_room, int steps);
 
+// The room's window on its income page: the month's revenue as shown.
+Script read_revenue(Player& p, const Room& room, std::string& revenue);
 // The bottom bar's room list: the guest rooms' row, its occupancy and
 // satisfaction texts as shown; then the list closed.
 Script read_room_list(Player& p, std::string& occupancy, std::string& satisfaction);
