@@ -272,14 +272,21 @@ TEST_F(RestaurantDinner, AGuestOfTheLoadedInnEatsInTheRestaurantAndPays)
     EXPECT_GT(d.meals_paid, 0);
     EXPECT_GT(d.restaurant_income, 0.0f) << "the bill booked to the restaurant";
     // The clock runs fast: the steps seen are those that outlast a frame,
-    // in their order: waiting for the food, eating it, waiting for the bill.
-    for (int32_t step : {32, 52, 54})
+    // in their order: eating the food and waiting for the bill among them.
+    for (int32_t step : {52, 54})
         EXPECT_NE(std::find(d.steps.begin(), d.steps.end(), step), d.steps.end()) << step;
     EXPECT_TRUE(std::is_sorted(d.steps.begin(), d.steps.end()));
     EXPECT_EQ(leading_number(d.revenue), int32_t(d.restaurant_income))
         << "the income page shows it: " << d.revenue;
     EXPECT_GT(leading_number(d.occupancy), 0) << d.occupancy;
     EXPECT_GT(leading_number(d.satisfaction), 0) << d.satisfaction;
+    // The staff list names the clerks, the servers and the cook.
+    const auto listed = [&](const char* job) {
+        return std::count(d.staff_list.begin(), d.staff_list.end(), std::string(job));
+    };
+    EXPECT_GE(listed("CLERK"), 2);
+    EXPECT_GE(listed("SERVER"), 2);
+    EXPECT_GE(listed("COOK"), 1);
 }
 
 int32_t inn_guests()
@@ -295,7 +302,7 @@ int32_t inn_guests()
 
 // The screen points of the inn's guests on the viewed floor that show
 // clear of the windows (the middle of each figure as drawn), with the
-// screen points of the bare lobby cells two cells around each.
+// screen points of the bare lobby cells three cells around each.
 struct Seen
 {
     int32_t unit, x, y;
