@@ -212,8 +212,13 @@ Script dinner(Player& p, Dinner& d)
                 continue;
             }
             eating.insert(n);
-            if (u->action.kind == ACT_RESTAURANT_MEAL && (m.empty() || m.back() != u->action.step))
+            if (u->action.kind == ACT_RESTAURANT_MEAL &&
+                (m.empty() || m.back() != u->action.step)) {
+                // A step below the last one seen begins another meal.
+                if (!m.empty() && u->action.step < m.back())
+                    m.clear();
                 m.push_back(u->action.step);
+            }
         }
         takings = now;
         return !d.steps.empty();

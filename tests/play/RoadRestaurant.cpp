@@ -265,7 +265,17 @@ Script read_staff_list(Player& p, std::vector<std::string>& jobs)
 
 Script read_revenue(Player& p, const Room& r, std::string& revenue)
 {
-    PLAY(open_window_at(p, float(r.x) + 5.5f, float(r.y) + 2.5f));
+    // Guests and staff walk the room: a cell where nobody stands opens the
+    // room's window, not a person's.
+    const float cells[][2] = {{5.5f, 2.5f}, {7.5f, 4.5f}, {2.5f, 8.5f}, {8.5f, 7.5f}};
+    for (const auto& c : cells) {
+        if (shown("RoomDetailIncomeButton"))
+            break;
+        if (shown("UnitDetail"))
+            PLAY(p.press(SDL_SCANCODE_ESCAPE));
+        PLAY(open_window_at(p, float(r.x) + c[0], float(r.y) + c[1]));
+        co_await frames(5);
+    }
     PLAY(p.click("RoomDetailIncomeButton"));
     PLAY(p.wait_for([] { return shown("RoomFinanceDetail_RevenueVText"); }, 10,
                     "the restaurant's income page"));
