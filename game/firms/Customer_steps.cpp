@@ -16,6 +16,7 @@
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
 #include "units/UnitTables.h"
+#include "world/WorldSector.h"
 
 #include "en/GameClock.h"
 #include "en/GameSys.h"
@@ -351,6 +352,17 @@ int32_t Customer::enter_firm(int32_t firm)
     return 1;
 }
 
+namespace {
+
+// A new guest on a floor of a loaded world sector stands in that world.
+void join_world_of(Unit& u, const Floor* f)
+{
+    if (f && f->world_sector && f->world_sector->world)
+        u.set_world(f->world_sector->world);
+}
+
+} // namespace
+
 int32_t Customer::spawn_guest(int32_t firm, int32_t layout)
 {
     Firm* f = firm_list.get(firm);
@@ -373,6 +385,9 @@ int32_t Customer::spawn_guest(int32_t firm, int32_t layout)
     if (!u)
         return 0;
     const D3DVECTOR at = entrance_point(*f);
+    // In the floor's world first, so that the placing finds its sector and
+    // scene and asks for its model: else nobody ever sees it.
+    join_world_of(*u, floor_list.get(floor));
     // Placed first: its cell on the floor is the one under its point.
     u->set_position(at.x, at.y, at.z);
     u->set_floor_index(floor);
@@ -445,6 +460,7 @@ int32_t Customer::spawn_in_room(int32_t room, int32_t fallback)
     }
     float wx = 0.0f, wy = 0.0f;
     fl->grid_to_world(static_cast<float>(x), static_cast<float>(y), wx, wy);
+    join_world_of(*g, fl);
     g->set_position(wx, wy, fl->position.z);
     g->set_floor_index(floor);
     g->set_activity_state(Unit::state_idle);

@@ -14,6 +14,8 @@
 #include "items/ItemArray.h"
 #include "items/ItemCounters.h"
 #include "units/UnitGuest.h"
+#include "world/World.h"
+#include "world/WorldSector.h"
 
 #include "en/GameClock.h"
 #include "en/GameSys.h"
@@ -231,6 +233,28 @@ TEST_F(CustomerStepsTest, AnArrivingGuestStandsOnItsCellAndFindsItsWayFromThere)
         EXPECT_EQ(u.path.start_x, u.cell_x);
         EXPECT_EQ(u.path.start_y, u.cell_y);
     }
+}
+
+// The new guest stands in the world of its floor's sector, where it is
+// drawn and its model asked for; a floor in no loaded sector leaves it out
+// of every world.
+TEST_F(CustomerStepsTest, AnArrivingGuestStandsInItsFloorsWorld)
+{
+    Floor& f = *hotel->get_floor(1);
+    Customer& outside = booked();
+    ASSERT_EQ(outside.spawn_guest(hotel->number, rooms->number), outside.unit);
+    EXPECT_EQ(unit_array.get(outside.unit)->world, nullptr);
+    World world;
+    WorldSector sector;
+    sector.world = &world;
+    f.world_sector = &sector;
+    Customer& c = booked();
+    ASSERT_EQ(c.spawn_guest(hotel->number, rooms->number), c.unit);
+    Unit& u = *unit_array.get(c.unit);
+    EXPECT_EQ(u.world, &world);
+    EXPECT_EQ(u.floor, f.number);
+    u.set_world(nullptr);
+    f.world_sector = nullptr;
 }
 
 TEST_F(CustomerStepsTest, AClosedHotelMakesNoGuest)

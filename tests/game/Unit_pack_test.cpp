@@ -360,7 +360,10 @@ TEST_F(UnitPackScriptsTest, TheItemsScriptsMatchEveryStageWithKnownMotions)
         const char* item;
         std::vector<std::string> scripts; // by interaction
     } items[] = {
-        {"DEMO\\FDESK01", {"DeskUse", "DeskUse", "DeskUse", "DeskUse", "DeskClerk"}},
+        // Two clerks' places, each with the four places of its guests.
+        {"DEMO\\FDESK01",
+         {"DeskUse", "DeskUse", "DeskUse", "DeskUse", "DeskClerk", "DeskUse", "DeskUse", "DeskUse",
+          "DeskUse", "DeskClerk"}},
         {"DEMO\\BED01", {"BedUse", "BedUse"}},
         {"DEMO\\DOOR01", {"DoorUse", "DoorUse", "DoorPass", "DoorPass"}},
         {"DEMO\\RACK01", {"BagPut1", "BagTake1", "BagPut2", "BagTake2"}},

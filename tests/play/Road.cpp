@@ -77,7 +77,11 @@ int32_t column_index(ItemListExBrowserLists* column, int kind, const std::string
             const ItemTypeRow* r = item_res.type_row(e);
             n = r ? r->head.name : nullptr;
         } else {
-            n = item_res.record_name(e);
+            // A type of item sets lists its sets instead of its items.
+            const auto* items = dynamic_cast<const ItemListExItemLineLists*>(column);
+            n = items && items->mode == ItemListExItemLineLists::mode_sets
+                    ? item_set_res.record_name(e)
+                    : item_res.record_name(e);
         }
         if (n && name == n)
             return i;
