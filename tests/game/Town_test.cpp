@@ -290,9 +290,11 @@ TEST_F(TownTest, AWeekSkipJudgesADaysGuestsOnlyAtItsEnd)
         int32_t day, hour; // the welcome: day 0 is the skip's first
         bool won;
     } cases[] = {
-        {2, 15, false},                // the next noon clears it
-        {6, 11, false}, {6, 12, true}, // after the last noon of the skip
-        {6, 22, true},  {7, 7, true},
+        {2, 15, false}, // the next noon clears it
+        {6, 11, false}, // cleared by the skip's last noon
+        {6, 12, true},  // welcomed after it
+        {6, 22, true},  // kept over the night
+        {7, 7, true},   // in the skip's last hours
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "day " << c.day << " hour " << c.hour);
