@@ -11,6 +11,10 @@
 
 #include "en/GameClock.h"
 #include "en/GameSettings.h"
+#include "en/GameSys.h"
+#include "flow/EndCon.h"
+#include "flow/Game.h"
+#include "flow/GameFlowSupplier.h"
 #include "ilib/Date.h"
 #include "ilib/Misc.h"
 
@@ -269,6 +273,61 @@ TEST_F(TownTest, NoonClearsTheGuestsTodayOfTheTownsFirmsOnly)
     here.daily_customers();
     EXPECT_EQ(firm_list.get(a)->guests_today_count, 0);
     EXPECT_EQ(firm_list.get(b)->guests_today_count, 7);
+}
+
+// A week skip checks the goals once, at 08:00 of its last day: a "guests in
+// a day" goal sees only the guests welcomed since the noon before.
+TEST_F(TownTest, AWeekSkipJudgesADaysGuestsOnlyAtItsEnd)
+{
+    const Game game_saved = game;
+    const GameClock clock_saved = game_clock;
+    const float speed_saved = game_sys.speed;
+    install_game_flow_services(&game_flow_supplier);
+    Town& here = town(row("T", 0.0f));
+    Firm& inn = *firm_list.get(firm_of_type("HOTEL2", here.index));
+    const struct
+    {
+        int32_t day, hour; // the welcome: day 0 is the skip's first
+        bool won;
+    } cases[] = {
+        {2, 15, false}, // the next noon clears it
+        {6, 11, false}, // cleared by the skip's last noon
+        {6, 12, true},  // welcomed after it
+        {6, 22, true},  // kept over the night
+        {7, 7, true},   // in the skip's last hours
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "day " << c.day << " hour " << c.hour);
+        game = Game();
+        game.reset();
+        game_clock.init(2009, 1, 1, 480.0f, 0, 0.0f, 1440.0f);
+        game_clock.first_day = game_clock.day;
+        const int32_t start = game_clock.day;
+        game.deadline = start + 90;
+        game.all_goals_required = 0;
+        EndCon::set(game.main_goals[game.main_goal_count++], 9, 0, 1, 0, 1, 0);
+        inn.guests_today_count = 0;
+        game_sys.speed = 1.0f;
+        game_sys.fast_forward = 1;
+        game_sys.fast_forward_day = start + 7;
+        int32_t steps = 0;
+        while (game_sys.fast_forward && steps++ < 24 * 8) {
+            EXPECT_EQ(game.end_result, 0) << "decided before the skip's end";
+            game_sys.fast_forward_step();
+            if (game_clock.day == start + c.day && int32_t(game_clock.minute) / 60 == c.hour)
+                inn.guests_today_count = 1;
+        }
+        EXPECT_EQ(game_sys.fast_forward, 0);
+        EXPECT_EQ(game_clock.day, start + 7);
+        EXPECT_EQ(game.end_result, c.won ? 1 : 0);
+        EXPECT_EQ(inn.guests_today_count, c.won ? 1 : 0);
+    }
+    game_sys.fast_forward = 0;
+    game_sys.fast_forward_day = 0;
+    install_game_flow_services(nullptr);
+    game = game_saved;
+    game_clock = clock_saved;
+    game_sys.speed = speed_saved;
 }
 
 TEST_F(TownTest, ATownMakesCustomersByItsVisitorVolume)

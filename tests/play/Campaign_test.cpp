@@ -483,4 +483,38 @@ TEST_F(Campaign, TheSandboxIsListedStartedAndADayPlayed)
     EXPECT_TRUE(p.ok);
 }
 
+// The top bar's week skip judges the goals once, at 08:00 of its last day:
+// the scenario's "guests in a day" then counts only the guests welcomed since
+// the noon before, so the inn's guest of an earlier day of the week wins
+// nothing and the game goes on.
+Script week_skipped_scenario(Player& p, int32_t& month_guests, int32_t& today)
+{
+    PLAY(c::start_scenario(p, 11));
+    PLAY_REQUIRE(game.end_result == 0, "the scenario undecided at its start");
+    const int32_t start = game_clock.day;
+    PLAY(p.click("TopMenuFast7DayButton"));
+    PLAY(p.wait_for([&] { return game_sys.fast_forward == 0 && game_clock.day == start + 7; }, 400,
+                    "the week skipped"));
+    const Firm* inn = road::player_inn();
+    PLAY_REQUIRE(inn, "the scenario's inn");
+    month_guests = inn->guests_this_month;
+    today = inn->guests_today();
+    p.note(road::day_figures());
+    int32_t frames = 0;
+    PLAY(p.wait_for([&] { return ++frames > 20; }, 30, "twenty frames of play"));
+    PLAY_REQUIRE(shown_control("EndGameMenu") == nullptr, "no end after the skip");
+    PLAY_REQUIRE(shown_control("TopMenuFast7DayButton") != nullptr, "the top bar back");
+}
+
+TEST_F(Campaign, AWeekSkipWinsNoDaysGoalWithTheGuestsOfItsEarlierDays)
+{
+    Player& p = player();
+    int32_t month_guests = 0, today = -1;
+    EXPECT_EQ(run(week_skipped_scenario(p, month_guests, today), 1000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_GE(month_guests, 1) << "a guest welcomed in the skipped week";
+    EXPECT_EQ(today, 0);
+    EXPECT_EQ(game.end_result, 0);
+}
+
 } // namespace
