@@ -121,12 +121,7 @@ TEST_F(UnitHandTest, AScriptThatPlaysAnIdleMotionEndsOnItsLoop)
         ASSERT_EQ(u.activity_state, stand);
         // The stand loops on the actor and has just come round once.
         u.actor = &a.actor;
-        a.actor.anim = &a.anims;
-        int32_t number = 0, linked = 0;
-        a.anims.lookup("stand", number, linked);
-        a.actor.anim_index = number;
-        a.actor.anim_linked = static_cast<int8_t>(linked);
-        a.actor.anim_loop = 1;
+        a.play("stand", 1);
         u.anim_row = 1;
         u.state_flags = 0;
         u.idle_timer = 0;
