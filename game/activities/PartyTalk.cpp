@@ -6,6 +6,7 @@
 #include "activities/RoomPastimes.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
+#include "units/UnitHand.h"
 
 #include "en/GameSys.h"
 #include "ilib/Misc.h"
@@ -26,6 +27,20 @@ void choose_partner(UnitGuest& g)
     if (count)
         g.partner_unit = found[misc.random(count)];
     activity_report(g, g.partner_unit != 0 ? 1 : 0);
+}
+
+// The same word marks a unit bound by another's slot, which keeps it from
+// going idle: once the choice has served, the leader lets it go, or its
+// walks and scripts would wait for an idle pose for good. A slot of the
+// named unit that binds the leader keeps it.
+void forget_partner(UnitGuest& g)
+{
+    const Unit* other = unit_array.get(g.partner_unit);
+    if (other)
+        for (int32_t n = 0; n < UnitHand::count; ++n)
+            if (other->hands[n].is_busy() && other->hands[n].partner == g.unit_number)
+                return;
+    g.partner_unit = 0;
 }
 
 void meet_partner(UnitGuest& g, int32_t kind)
@@ -55,6 +70,7 @@ void meet_partner(UnitGuest& g, int32_t kind)
     } else {
         g.play_script_with_by_name("Hug", partner->unit_number, 0);
     }
+    forget_partner(g);
     activity_report(g, 1);
 }
 
@@ -81,6 +97,8 @@ void follow_leader(UnitGuest& g, int32_t kind)
 void talk_or_hug(UnitGuest& g, int32_t kind)
 {
     if (g.action.step >= 3) {
+        if (!g.is_companion())
+            forget_partner(g);
         activity_report(g, 1);
         return;
     }

@@ -133,7 +133,13 @@ int Unit::anim_step()
     const int started = start_state_anim();
     if (started == -1)
         return 0;
-    if (is_busy_state()) {
+    // A script that plays an idle motion itself steps on the loop's end
+    // below: a new idle pose drawn over it would hold its stage for good.
+    bool script_plays = false;
+    for (int32_t h = 0; h < UnitHand::count; ++h)
+        if (hands[h].is_busy() && UnitHand::current_plays(*this, activity_state, h))
+            script_plays = true;
+    if (is_busy_state() && !script_plays) {
         if (idle_timer < anim_loops_done()) {
             start_idle(1, -1);
             start_state_anim();

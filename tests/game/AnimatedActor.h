@@ -57,6 +57,17 @@ public:
     AnimatedActor(const AnimatedActor&) = delete;
     AnimatedActor& operator=(const AnimatedActor&) = delete;
 
+    // The actor plays the named animation of its list, looping or not.
+    void play(const char* name, int32_t loop)
+    {
+        actor.anim = &anims;
+        int32_t number = 0, linked = 0;
+        anims.lookup(name, number, linked);
+        actor.anim_index = number;
+        actor.anim_linked = static_cast<int8_t>(linked);
+        actor.anim_loop = static_cast<uint8_t>(loop);
+    }
+
     // The name of the animation the actor plays; "" when none.
     const char* current() const
     {

@@ -448,6 +448,57 @@ TEST_F(RoomPastimeTest, TheLeaderWaitsForACompanionOnlyWhileItLacksTheActivity)
     EXPECT_EQ(lead.action.step, 2) << "it keeps waiting for the companion's step 2";
 }
 
+// The hug played, the leader no longer names its companion: a unit that
+// names one may not go idle, so its next walk, done, would stand in its
+// running pose for good and its queue would never free.
+TEST_F(RoomPastimeTest, AfterTheHugTheLeaderIsFreeToIdleAndEndsItsNextWalk)
+{
+    script("Code Hug InteractionStageBegin UnitAnimation Stand InteractionStageEnd");
+    UnitGuest& lead = guest();
+    UnitGuest& mate = guest(12, 12);
+    make_test_party(lead, {&mate});
+    mate.start_action(ACT_OWN_ROOM_STAY, room->number, 60);
+    mate.action.step = 5;
+    start(lead, ACT_HUG);
+    tick(lead);
+    ASSERT_EQ(lead.partner_unit, mate.unit_number);
+    mate.start_action(ACT_HUG, 0, 0);
+    tick(mate);
+    ASSERT_EQ(mate.action.step, 2);
+    lead.activity_step();
+    ASSERT_EQ(lead.action.step, 3);
+    ASSERT_TRUE(lead.order_queue->busy()) << "the hug is the orders'";
+    // Both queues run until the hug is over, the hands' scripts stepping.
+    for (int32_t t = 0; t < 200 && (lead.order_queue->busy() || mate.order_queue->busy()); ++t) {
+        game_sys.total_game_time += 100;
+        for (UnitGuest* g : {&lead, &mate}) {
+            g->path_wait_step();
+            g->face_target_direction();
+            g->move_step();
+            g->order_queue->run(*g);
+            g->anim_step();
+        }
+    }
+    EXPECT_FALSE(lead.order_queue->busy()) << "order " << lead.order_queue->current.type;
+    EXPECT_FALSE(mate.order_queue->busy()) << "order " << mate.order_queue->current.type;
+    lead.activity_step();
+    EXPECT_EQ(lead.action.kind, observer) << "the hug ended";
+    EXPECT_EQ(lead.partner_unit, 0);
+    EXPECT_EQ(mate.partner_unit, 0);
+
+    // A walk to where it stands, begun in the running pose, ends.
+    lead.set_state(Unit::state_run, 1, -1);
+    lead.order_queue->add(&lead, ORDER_WALK, 1, 0, static_cast<int32_t>(lead.position.x),
+                          static_cast<int32_t>(lead.position.y),
+                          static_cast<int32_t>(lead.position.z), 0, 0, 0);
+    for (int32_t t = 0; t < 5 && lead.order_queue->busy(); ++t)
+        lead.order_queue->run(lead);
+    EXPECT_FALSE(lead.order_queue->busy());
+    EXPECT_TRUE(Unit::is_busy_state(lead.activity_state))
+        << "an idle pose, not " << lead.activity_state << " " << lead.partner_unit << " "
+        << lead.hands[0].is_busy();
+}
+
 TEST_F(RoomPastimeTest, TheGenderAreaVisitTellsZeroAfterAWholeRoutine)
 {
     add_area(*room, 3, 12, 12, 18, 18, 18);

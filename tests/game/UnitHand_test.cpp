@@ -3,6 +3,7 @@
 // the end of a script and what it leaves, the refresh of a carrying hand,
 // a stage without a state, every operation on both targets, the offset
 // turns, the situation record, the spot test and the bound-by word.
+#include "AnimatedActor.h"
 #include "UnitHandFixture.h"
 
 #include "ilib/File.h"
@@ -100,6 +101,38 @@ TEST_F(UnitHandTest, StagesAdvanceOnTheirAnimationAndTheLastOneOnlyFromTheSpot)
     EXPECT_FALSE(it->interaction_occupied(1));
     EXPECT_EQ(u.calls, (std::vector<std::string>{"return 1"}));
     EXPECT_TRUE(Unit::is_busy_state(u.activity_state));
+}
+
+// A script that plays a standing motion itself ends when that motion's loop
+// comes round, instead of the loop's end being taken for the idle's own and
+// the unit drawing a new idle pose over the script for ever.
+TEST_F(UnitHandTest, AScriptThatPlaysAnIdleMotionEndsOnItsLoop)
+{
+    const int32_t s = script("Code Together InteractionStageBegin UnitAnimation Stand "
+                             "InteractionStageEnd");
+    item_test::AnimatedActor a({{"stand", 400.0f}});
+    for (const int32_t pose : {0, 1}) {
+        SCOPED_TRACE(pose ? "carrying: the idle pose is always the stand" : "empty-handed");
+        Unit& u = unit_on_cell(5, 5);
+        u.carry_pose = pose;
+        UnitHand::start_script(u, s, 0, 0);
+        UnitHand::update(u, 1, 0);
+        ASSERT_EQ(u.hands[0].stage, 1);
+        ASSERT_EQ(u.activity_state, stand);
+        // The stand loops on the actor and has just come round once.
+        u.actor = &a.actor;
+        a.play("stand", 1);
+        u.anim_row = 1;
+        u.state_flags = 0;
+        u.idle_timer = 0;
+        u.hands[0].cycle_mark = 0;
+        a.actor.anim_start = game_sys.total_game_time - 500;
+        ASSERT_EQ(u.anim_loops_done(), 1);
+        u.anim_step();
+        EXPECT_FALSE(u.hands[0].is_busy()) << "state " << u.activity_state;
+        u.actor = nullptr;
+        u.anim_row = 0;
+    }
 }
 
 TEST_F(UnitHandTest, AScriptEndsPastItsLastStageAndATakenSlotOnAnyRefresh)

@@ -248,19 +248,12 @@ TEST_F(UnitAnimTest, AnAnimationOfNoLengthHasNothingLeftAndNoLoops)
     item_test::AnimatedActor a({{"none", 0.0f}, {"walk", 400.0f}});
     u.actor = &a.actor;
     u.anim_row = 1;
-    a.actor.anim = &a.anims;
-    int32_t number = 0, linked = 0;
-    a.anims.lookup("none", number, linked);
-    a.actor.anim_index = number;
-    a.actor.anim_linked = static_cast<int8_t>(linked);
-    a.actor.anim_loop = 1;
+    a.play("none", 1);
     a.actor.anim_start = game_sys.total_game_time - 1000;
     EXPECT_EQ(u.anim_time_left(), 0);
     EXPECT_EQ(u.anim_loops_done(), 0);
 
-    a.anims.lookup("walk", number, linked);
-    a.actor.anim_index = number;
-    a.actor.anim_linked = static_cast<int8_t>(linked);
+    a.play("walk", 1);
     EXPECT_EQ(u.anim_time_left(), 200) << "1000 into loops of 400";
     EXPECT_EQ(u.anim_loops_done(), 2);
     a.actor.anim_loop = 0;
