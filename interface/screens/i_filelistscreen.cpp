@@ -27,6 +27,13 @@ void FileListScreen::release()
     popup.release();
 }
 
+void FileListScreen::update()
+{
+    if (!is_visible() || !dialog)
+        return;
+    update_controls();
+}
+
 void FileListScreen::update_controls()
 {
     enable_by_selection(valid_selection());

@@ -36,6 +36,9 @@ public:
     void tick(void*) override {}
     // A selection of an entry of the list.
     virtual bool valid_selection() const = 0;
+    // While shown: delete and act enabled by the selection, the popup
+    // refreshed.
+    void update();
 
 protected:
     // The screen's dialog, its controls and the list by the screen's names.

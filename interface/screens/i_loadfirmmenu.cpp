@@ -174,13 +174,6 @@ bool FirmFileScreen::firm_exists() const
     return firm_list.get(firm) != nullptr;
 }
 
-void FirmFileScreen::update()
-{
-    if (!is_visible() || !dialog)
-        return;
-    update_controls();
-}
-
 void FirmFileScreen::ask(uint8_t what, const char* key)
 {
     ask_text(what, text_of(key));

@@ -66,7 +66,6 @@ public:
     virtual void refresh_list() = 0;
     bool valid_selection() const override;
     bool firm_exists() const;
-    void update();
     void ask(uint8_t what, const char* key);
 
 protected:

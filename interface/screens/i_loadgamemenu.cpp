@@ -176,13 +176,6 @@ bool GameFileScreen::valid_selection() const
     return selected > 0 && selected <= game_file_list.count();
 }
 
-void GameFileScreen::update()
-{
-    if (!is_visible())
-        return;
-    update_controls();
-}
-
 void GameFileScreen::ask(uint8_t what, const char* key)
 {
     ask_text(what, text_of(key));
