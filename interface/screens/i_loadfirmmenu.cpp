@@ -116,10 +116,7 @@ void FirmFileRecord::tick(void* context)
     set_control_text(name_text, t.name);
     set_control_text(time_text, t.time);
     set_control_text(description_text, t.description);
-    if (owner->selected == entry())
-        highlight_on();
-    else
-        highlight_off();
+    mark_if_selected();
 }
 
 // ---- FirmFileScreen
@@ -155,13 +152,6 @@ void FirmFileScreen::hide()
 {
     modal.lower();
     Menu::hide();
-}
-
-void FirmFileScreen::rows_changed(int32_t count)
-{
-    selected = 0;
-    list.set_row_count(count);
-    list.tick(this);
 }
 
 bool FirmFileScreen::valid_selection() const

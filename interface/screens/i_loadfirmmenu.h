@@ -71,7 +71,6 @@ public:
 protected:
     bool create_screen(uint32_t parent, const char* screen, const char* act, const char* make_new,
                        RowFactory factory);
-    void rows_changed(int32_t count);
 };
 
 class LoadFirmMenu : public FirmFileScreen
