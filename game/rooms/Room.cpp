@@ -49,25 +49,31 @@ void Room::release()
     release_base();
 }
 
+namespace {
+
+// Each item of the room, last first.
+void tell_items(const Room& room, void (Item::*what)())
+{
+    for (int32_t n = room.item_count(); n >= 1; --n)
+        if (Item* it = room.get_item(n))
+            (it->*what)();
+}
+
+} // namespace
+
 void Room::on_firm_closed()
 {
-    for (int32_t n = item_count(); n >= 1; --n)
-        if (Item* it = get_item(n))
-            it->on_firm_closed();
+    tell_items(*this, &Item::on_firm_closed);
 }
 
 void Room::on_firm_opened()
 {
-    for (int32_t n = item_count(); n >= 1; --n)
-        if (Item* it = get_item(n))
-            it->on_firm_opened();
+    tell_items(*this, &Item::on_firm_opened);
 }
 
 void Room::refresh_contents()
 {
-    for (int32_t n = item_count(); n >= 1; --n)
-        if (Item* it = get_item(n))
-            it->refresh_children();
+    tell_items(*this, &Item::refresh_children);
 }
 
 // ---- factory

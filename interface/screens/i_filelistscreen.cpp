@@ -27,6 +27,20 @@ void FileListScreen::release()
     popup.release();
 }
 
+void FileListScreen::update()
+{
+    if (!is_visible() || !dialog)
+        return;
+    update_controls();
+}
+
+void FileListScreen::rows_changed(int32_t count)
+{
+    selected = 0;
+    list.set_row_count(count);
+    list.tick(this);
+}
+
 void FileListScreen::update_controls()
 {
     enable_by_selection(valid_selection());
@@ -63,4 +77,13 @@ void FileListRecord::highlight_on()
 void FileListRecord::highlight_off()
 {
     mark_file_row(button, false);
+}
+
+void FileListRecord::mark_if_selected()
+{
+    const FileListScreen* s = screen();
+    if (s && s->selected == entry())
+        highlight_on();
+    else
+        highlight_off();
 }

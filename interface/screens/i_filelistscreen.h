@@ -36,6 +36,9 @@ public:
     void tick(void*) override {}
     // A selection of an entry of the list.
     virtual bool valid_selection() const = 0;
+    // While shown: delete and act enabled by the selection, the popup
+    // refreshed.
+    void update();
 
 protected:
     // The screen's dialog, its controls and the list by the screen's names.
@@ -45,6 +48,9 @@ protected:
     void update_controls();
     // The popup's question (or a notice), its answer for what.
     void ask_text(uint8_t what, const char* text, bool question = true);
+    // The list of count rows made again; every change clears the selection,
+    // so that no button acts on another entry.
+    void rows_changed(int32_t count);
 };
 
 class FileListRecord : public ListRecord
@@ -65,4 +71,8 @@ public:
     // The screen whose selection the row's clicks change; none before the
     // first tick.
     virtual FileListScreen* screen() const = 0;
+
+protected:
+    // Marked while its entry is the screen's selection.
+    void mark_if_selected();
 };

@@ -116,10 +116,7 @@ void FirmFileRecord::tick(void* context)
     set_control_text(name_text, t.name);
     set_control_text(time_text, t.time);
     set_control_text(description_text, t.description);
-    if (owner->selected == entry())
-        highlight_on();
-    else
-        highlight_off();
+    mark_if_selected();
 }
 
 // ---- FirmFileScreen
@@ -157,13 +154,6 @@ void FirmFileScreen::hide()
     Menu::hide();
 }
 
-void FirmFileScreen::rows_changed(int32_t count)
-{
-    selected = 0;
-    list.set_row_count(count);
-    list.tick(this);
-}
-
 bool FirmFileScreen::valid_selection() const
 {
     return selected > 0 && selected <= firm_file_library.count();
@@ -172,13 +162,6 @@ bool FirmFileScreen::valid_selection() const
 bool FirmFileScreen::firm_exists() const
 {
     return firm_list.get(firm) != nullptr;
-}
-
-void FirmFileScreen::update()
-{
-    if (!is_visible() || !dialog)
-        return;
-    update_controls();
 }
 
 void FirmFileScreen::ask(uint8_t what, const char* key)

@@ -66,13 +66,11 @@ public:
     virtual void refresh_list() = 0;
     bool valid_selection() const override;
     bool firm_exists() const;
-    void update();
     void ask(uint8_t what, const char* key);
 
 protected:
     bool create_screen(uint32_t parent, const char* screen, const char* act, const char* make_new,
                        RowFactory factory);
-    void rows_changed(int32_t count);
 };
 
 class LoadFirmMenu : public FirmFileScreen

@@ -120,10 +120,7 @@ void GameFileRecord::tick(void* context)
     set_control_text(kind_text, t.kind);
     set_control_text(save_time_text, t.save_time);
     set_control_text(game_time_text, t.game_time);
-    if (owner && owner->selected == entry())
-        highlight_on();
-    else
-        highlight_off();
+    mark_if_selected();
 }
 
 // ---- GameFileScreen
@@ -166,21 +163,12 @@ void GameFileScreen::hide()
 
 void GameFileScreen::refresh_list()
 {
-    selected = 0;
-    list.set_row_count(game_file_list.count());
-    list.tick(this);
+    rows_changed(game_file_list.count());
 }
 
 bool GameFileScreen::valid_selection() const
 {
     return selected > 0 && selected <= game_file_list.count();
-}
-
-void GameFileScreen::update()
-{
-    if (!is_visible())
-        return;
-    update_controls();
 }
 
 void GameFileScreen::ask(uint8_t what, const char* key)

@@ -66,8 +66,6 @@ public:
     // clears the selection, so that no button acts on another save.
     void refresh_list();
     bool valid_selection() const override;
-    // Buttons enabled by the selection, the popup refreshed.
-    void update();
     // The question of the popup by its text of section "SAVEGAME".
     void ask(uint8_t what, const char* key);
 

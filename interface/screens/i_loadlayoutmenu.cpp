@@ -145,10 +145,7 @@ void LayoutFileRecord::tick(void* context)
     set_control_text(description_text, t.description);
     set_control_text(name_label_text, t.name_label);
     set_control_text(style_text, t.style);
-    if (owner->selected == entry())
-        highlight_on();
-    else
-        highlight_off();
+    mark_if_selected();
 }
 
 // ---- LayoutFileScreen
@@ -267,9 +264,7 @@ void LayoutFileScreen::refresh_list()
         if ((filter == filter_all || filter == e->layout_type) && (mask & style) == style)
             entries.push_back(n);
     }
-    selected = 0;
-    list.set_row_count(static_cast<int32_t>(entries.size()));
-    list.tick(this);
+    rows_changed(static_cast<int32_t>(entries.size()));
 }
 
 int32_t LayoutFileScreen::entry_at(int32_t n) const
