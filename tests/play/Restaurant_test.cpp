@@ -113,11 +113,7 @@ struct Built
 
 Script build_restaurant_inn(Player& p, Built& b)
 {
-    PLAY(road::start_a_game(p));
-    PLAY(road::stop_time(p));
-    PLAY(road::buy_plot(p));
-    PLAY(road::build_inn(p, "The Copper Pot"));
-    PLAY(road::enter_inn(p));
+    PLAY(road::new_inn(p, "The Copper Pot"));
     PLAY(road::furnish_hotel(p));
     PLAY(road::restaurant(p, restaurant_cells));
     const RoomKind2* r = road::inn_restaurant();
@@ -410,7 +406,6 @@ Script picture_guests(Player& p, Picture& seen)
     PLAY(road::run_until(
         p, [] { return inn_guests() > 0; }, 1, "the first guests"));
     auto pictured = [] {
-        int n = 0;
         std::set<std::pair<int32_t, int32_t>> at;
         for (const Seen& g : guests_in_view())
             if (g.bare.size() >= 2)
