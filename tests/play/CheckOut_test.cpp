@@ -48,11 +48,7 @@ protected:
 // its window; opened, its first two days played, then saved.
 Script build_inn_with_cashier(Player& p, std::string& file)
 {
-    PLAY(road::start_a_game(p));
-    PLAY(road::stop_time(p));
-    PLAY(road::buy_plot(p));
-    PLAY(road::build_inn(p, "The Lakeside"));
-    PLAY(road::enter_inn(p));
+    PLAY(road::new_inn(p, "The Lakeside"));
     PLAY(road::furnish_hotel(p));
     PLAY(checkout::desk_in_role(p, 12, 8, 2));
     PLAY(road::open_hotel(p));
@@ -190,11 +186,7 @@ protected:
 
 Script first_day_guests(Player& p, checkout::Departures& seen)
 {
-    PLAY(road::start_a_game(p));
-    PLAY(road::stop_time(p));
-    PLAY(road::buy_plot(p));
-    PLAY(road::build_inn(p, "The Lakeside"));
-    PLAY(road::enter_inn(p));
+    PLAY(road::new_inn(p, "The Lakeside"));
     PLAY(road::furnish_hotel(p));
     PLAY(road::open_hotel(p));
     const int32_t end = game_clock.day + 1;

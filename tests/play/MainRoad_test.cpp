@@ -39,13 +39,9 @@ struct NoBed
 
 Script open_without_beds(Player& p, NoBed& seen)
 {
-    PLAY(road::start_a_game(p));
     // The clock stands while the inn is built: it opens before the noon
     // pass that chooses the day's stays.
-    PLAY(road::stop_time(p));
-    PLAY(road::buy_plot(p));
-    PLAY(road::build_inn(p, "Bare Walls"));
-    PLAY(road::enter_inn(p));
+    PLAY(road::new_inn(p, "Bare Walls"));
     PLAY(road::draw_room(p, "Guest room", {12, 5, 20, 13}));
     PLAY(road::open_hotel(p));
     PLAY(road::run_days(p, 1));
@@ -129,11 +125,7 @@ void log_stays(const Player& p, const FirstDay& seen)
 // desk, or one guest room and the desk.
 Script build_and_open(Player& p, bool four_rooms)
 {
-    PLAY(road::start_a_game(p));
-    PLAY(road::stop_time(p));
-    PLAY(road::buy_plot(p));
-    PLAY(road::build_inn(p, "The Lakeside"));
-    PLAY(road::enter_inn(p));
+    PLAY(road::new_inn(p, "The Lakeside"));
     if (four_rooms) {
         PLAY(road::furnish_hotel(p));
     } else {

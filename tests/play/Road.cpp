@@ -319,6 +319,15 @@ Script enter_inn(Player& p)
     p.note("inside the inn's lobby");
 }
 
+Script new_inn(Player& p, std::string name)
+{
+    PLAY(start_a_game(p));
+    PLAY(stop_time(p));
+    PLAY(buy_plot(p));
+    PLAY(build_inn(p, name));
+    PLAY(enter_inn(p));
+}
+
 Script click_cell(Player& p, float x, float y)
 {
     Floor* f = viewed_floor();

@@ -35,6 +35,9 @@ Script click_bought_plot(Player& p);
 Script build_inn(Player& p, std::string name);
 // The top bar's enter button: the view inside the inn's lobby.
 Script enter_inn(Player& p);
+// A new game with its clock stopped before the first noon, a plot bought and
+// the inn built on it under the name, then entered.
+Script new_inn(Player& p, std::string name);
 // A room of the room type list's row (its name, as the list shows it)
 // drawn over the cells; the walls are shown as floors only after it.
 Script draw_room(Player& p, std::string type_name, Cells cells);
