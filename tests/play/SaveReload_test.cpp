@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <spawn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -589,39 +590,66 @@ INSTANTIATE_TEST_SUITE_P(Sections, DamagedSave, testing::Range(0, damage_groups)
 
 namespace {
 
-// The same clicks on the same seed, twice: the inn built and opened, a day
-// played, the game saved.
+// The same clicks on the same seed, twice: the road's hotel built and
+// opened, a day played with its first guests, the game saved.
 class SameClicks : public SaveReload
 {
 protected:
-    // Runs the play-through in a child process with a user folder of its
-    // own; the child's save, empty when it failed.
-    pid_t start_run(const std::string& user, const std::string& result)
+    // The variable that makes a run of this test one of the two sides: the
+    // file its save goes to.
+    static constexpr const char* side_save = "TAVRIN_SAME_CLICKS_SAVE";
+
+    // The test program started again for one side, in a process of its own
+    // (a new process, not a fork: the forked copies would share the wake
+    // handles of the parent's threads), its save written to the file.
+    static pid_t start_side(const std::string& save)
     {
-        fs::create_directories(pack / (user + "/My Games/Tavrin"));
-        fs::copy_file(user_dir() + "/VCONFIG.DAT", pack / (user + "/My Games/Tavrin/VCONFIG.DAT"),
-                      fs::copy_options::overwrite_existing);
+        const std::string filter = "--gtest_filter=SameClicks.*";
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, side_save, std::strlen(side_save)) != 0)
+                env.emplace_back(*e);
+        env.push_back(std::string(side_save) + "=" + save);
+        std::vector<char*> envp, argv;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string self = "/proc/self/exe";
+        argv = {self.data(), const_cast<char*>(filter.c_str()), nullptr};
         std::fflush(stdout);
         std::fflush(stderr);
-        const pid_t child = ::fork();
-        if (child != 0)
-            return child;
-        ::setenv("TAVRIN_USER_DIR", (pack / user).c_str(), 1);
-        frame_clock = true;
-        Player& p = player();
-        std::vector<uint8_t> save;
-        const int r = run(a_day_then_saved(p, save), 2500);
-        save_bytes::to_file(result, r == 0 && p.ok ? save : std::vector<uint8_t>());
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(r == 0 && p.ok ? 0 : 1);
+        pid_t child = 0;
+        if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+            return 0;
+        return child;
     }
 
-    static Script a_day_then_saved(Player& p, std::vector<uint8_t>& save)
+    // The parties lodged at the player's inn.
+    static int32_t lodged_parties()
     {
-        PLAY(the_roads_inn(p));
+        int32_t n = 0;
+        const Firm* inn = road::player_inn();
+        const Town* t = town_array.current_town();
+        for (int32_t i = 1; inn && t && i <= t->customers.count(); ++i) {
+            const Customer* c = t->customers.get(i);
+            n += c && !c->leader && c->lodging_firm == inn->number;
+        }
+        return n;
+    }
+
+    static Script a_day_then_saved(Player& p, std::vector<uint8_t>& save, int32_t& lodged)
+    {
+        PLAY(road::new_inn(p, "Twin Inn"));
+        PLAY(road::guest_room(p, {2, 8, 10, 16}, false));
+        PLAY(road::front_desk(p, 18, 8));
+        PLAY(road::open_hotel(p));
+        // Out of the inn, whose build menus would take the Esc of the save.
+        PLAY(p.click("TopMenuQuitFirmButton"));
+        PLAY(p.wait_for([] { return viewed_floor() == nullptr; }, 30, "the inn seen from outside"));
         PLAY(road::run_days(p, 1));
         PLAY(road::stop_time(p));
+        p.note(road::day_figures());
+        lodged = lodged_parties();
         std::string file;
         PLAY(road::save_game(p, "A day on", file));
         save = save_bytes::of_file(file);
@@ -630,11 +658,24 @@ protected:
 
 TEST_F(SameClicks, SaveTheSameBytesADayOn)
 {
-    // The two runs side by side.
+    if (const char* to = std::getenv(side_save)) {
+        // One side: the clock counts frames, not the machine's time.
+        frame_clock = true;
+        Player& p = player();
+        std::vector<uint8_t> save;
+        int32_t lodged = 0;
+        EXPECT_EQ(run(a_day_then_saved(p, save, lodged), 2500), 0);
+        EXPECT_TRUE(p.ok);
+        // The same bytes must hold with guests in the game.
+        EXPECT_GT(lodged, 0);
+        save_bytes::to_file(to, p.ok && lodged > 0 ? save : std::vector<uint8_t>());
+        return;
+    }
+    // The two sides side by side.
     const std::string a = pack / "run-a.sav", b = pack / "run-b.sav";
-    const pid_t first = start_run("user-a", a);
+    const pid_t first = start_side(a);
     ASSERT_GT(first, 0);
-    const pid_t second = start_run("user-b", b);
+    const pid_t second = start_side(b);
     int status_a = 0, status_b = 0;
     ASSERT_EQ(::waitpid(first, &status_a, 0), first);
     ASSERT_GT(second, 0);
