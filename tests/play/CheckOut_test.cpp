@@ -41,6 +41,13 @@ protected:
         ASSERT_FALSE(bytes.empty()) << "the save " << file << " of " << from;
         save_bytes::to_file(save_folder() + "/" + file, bytes);
     }
+    // The save this leg wrote, kept for the next leg.
+    void keep_save(const std::string& test, const std::string& file, const std::string& written)
+    {
+        const std::vector<uint8_t> save = save_bytes::of_file(written);
+        ASSERT_FALSE(save.empty()) << written;
+        save_bytes::to_file(kept(test, file), save);
+    }
 };
 
 // The inn of the main road and its cashier: four guest rooms, the lobby's
@@ -64,9 +71,7 @@ TEST_F(CheckOutInn, TheInnWithACashierIsBuiltAndSaved)
     std::string file;
     EXPECT_EQ(run(build_inn_with_cashier(p, file), 2000), 0);
     ASSERT_TRUE(p.ok);
-    const std::vector<uint8_t> save = save_bytes::of_file(file);
-    ASSERT_FALSE(save.empty()) << file;
-    save_bytes::to_file(kept("CheckOutInn", "LAKESID0.SAV"), save);
+    keep_save("CheckOutInn", "LAKESID0.SAV", file);
 }
 
 // Loaded from the main menu, opened, its first two days played, then saved.
@@ -90,9 +95,7 @@ TEST_F(CheckOutOpen, TheLoadedInnIsOpenedPlayedTwoDaysAndSaved)
     std::string file;
     EXPECT_EQ(run(open_two_days(p, file), 2000), 0);
     ASSERT_TRUE(p.ok);
-    const std::vector<uint8_t> save = save_bytes::of_file(file);
-    ASSERT_FALSE(save.empty()) << file;
-    save_bytes::to_file(kept("CheckOutOpen", "LAKESID1.SAV"), save);
+    keep_save("CheckOutOpen", "LAKESID1.SAV", file);
 }
 
 // Loaded from the main menu and two more days played: parties book, arrive
