@@ -1,5 +1,5 @@
 // PAKKOR: command line, the build of an archive and its entries.
-// The archive is written into a temporary file beside the output and renamed over it only
+// The archive is written into a temporary file beside the output and put in its place only
 // when complete, so a failed build never leaves a broken archive under the output name. An
 // output that is a symbolic link keeps being one: the file it names is replaced.
 #include "pakkor.h"
