@@ -404,10 +404,9 @@ private:
     GLuint fbo_ = 0, read_fbo_ = 0, draw_fbo_ = 0;
     GLuint vao_ = 0, present_vao_ = 0, up_buffer_ = 0;
     GLuint samplers_[d3d9_max_texture_stages] = {};
-    GLuint present_program_ = 0, present_plain_program_ = 0, ramp_tex_ = 0;
+    GLuint present_program_ = 0, ramp_tex_ = 0;
     GLint present_src_loc_ = -1;
     bool ramp_dirty_ = true;
-    bool ramp_identity_ = false; // known once the ramp is sent
     bool anisotropy_ = false;
 
     // What was sent to GL.

@@ -24,18 +24,6 @@ void main()
 }
 )";
 
-// The back buffer as it is, for an identity ramp: the same bits as through
-// the tables, without their three lookups a pixel.
-const char* present_plain_fs = R"(#version 330 core
-uniform sampler2D u_src;
-in vec2 uv;
-out vec4 o_color;
-void main()
-{
-    o_color = vec4(texture(u_src, uv).rgb, 1.0);
-}
-)";
-
 // The back buffer through the gamma ramp (three 256-entry tables).
 const char* present_fs = R"(#version 330 core
 uniform sampler2D u_src;
@@ -94,8 +82,6 @@ GlDevice::~GlDevice()
         gl.DeleteSamplers(d3d9_max_texture_stages, samplers_);
     if (present_program_)
         gl.DeleteProgram(present_program_);
-    if (present_plain_program_)
-        gl.DeleteProgram(present_plain_program_);
     if (ramp_tex_)
         gl.DeleteTextures(1, &ramp_tex_);
     if (cursor_) {
@@ -145,11 +131,6 @@ bool GlDevice::start(D3DPRESENT_PARAMETERS& pp)
     gl.UseProgram(present_program_);
     gl.Uniform1i(gl.GetUniformLocation(present_program_, "u_src"), 0);
     gl.Uniform1i(gl.GetUniformLocation(present_program_, "u_ramp"), 1);
-    present_plain_program_ = link_program(present_vs, present_plain_fs);
-    if (!present_plain_program_)
-        return false;
-    gl.UseProgram(present_plain_program_);
-    gl.Uniform1i(gl.GetUniformLocation(present_plain_program_, "u_src"), 0);
     gl.GenTextures(1, &ramp_tex_);
     gl.BindTexture(GL_TEXTURE_2D, ramp_tex_);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -338,14 +319,10 @@ bool GlDevice::draw_window(int& dw, int& dh)
         return false;
     if (ramp_dirty_) {
         uint16_t rgb[256 * 3];
-        ramp_identity_ = true;
         for (int i = 0; i < 256; ++i) {
             rgb[i * 3] = gamma_.red[i];
             rgb[i * 3 + 1] = gamma_.green[i];
             rgb[i * 3 + 2] = gamma_.blue[i];
-            const uint16_t same = uint16_t(i * 257);
-            ramp_identity_ = ramp_identity_ && gamma_.red[i] == same && gamma_.green[i] == same &&
-                             gamma_.blue[i] == same;
         }
         gl.BindTexture(GL_TEXTURE_2D, ramp_tex_);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -372,7 +349,7 @@ bool GlDevice::draw_window(int& dw, int& dh)
         gl.Clear(GL_COLOR_BUFFER_BIT);
     }
     gl.Viewport((dw - w) / 2, (dh - h) / 2, w, h);
-    gl.UseProgram(ramp_identity_ ? present_plain_program_ : present_program_);
+    gl.UseProgram(present_program_);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindSampler(0, 0);
     gl.BindTexture(GL_TEXTURE_2D, back_buffer_->tex);
