@@ -1,11 +1,11 @@
-// A stay's end played as a person plays it, in three legs that hand the
+// A stay's end played as a person plays it, in four legs that hand the
 // game on through the save and load screens: the inn built with its four
 // guest rooms, the reception's desk and a second desk set up as the
-// cashier, opened, played two days and saved; loaded, played two days on and
-// saved; loaded again and played until a stay ends, its day at the fast
-// speed while the player watches a party check out at the cashier's desk,
-// pay its bill into the company's cash and leave. Another seed's town
-// sends guests too.
+// cashier, and saved; loaded, opened, played two days and saved; loaded,
+// played two days on and saved; loaded again and played until a stay ends,
+// its day at the fast speed while the player watches a party check out at
+// the cashier's desk, pay its bill into the company's cash and leave.
+// Another seed's town sends guests too.
 #include "CheckOut.h"
 #include "PlayShell.h"
 #include "Road.h"
@@ -41,35 +41,61 @@ protected:
         ASSERT_FALSE(bytes.empty()) << "the save " << file << " of " << from;
         save_bytes::to_file(save_folder() + "/" + file, bytes);
     }
+    // The save this leg wrote, kept for the next leg.
+    void keep_save(const std::string& test, const std::string& file, const std::string& written)
+    {
+        const std::vector<uint8_t> save = save_bytes::of_file(written);
+        ASSERT_FALSE(save.empty()) << written;
+        save_bytes::to_file(kept(test, file), save);
+    }
 };
 
 // The inn of the main road and its cashier: four guest rooms, the lobby's
 // desk at the reception and a second one beside it, set to the cashier in
-// its window; opened, its first two days played, then saved.
+// its window; saved before it opens, its clock still stopped.
 Script build_inn_with_cashier(Player& p, std::string& file)
 {
     PLAY(road::new_inn(p, "The Lakeside"));
     PLAY(road::furnish_hotel(p));
     PLAY(checkout::desk_in_role(p, 12, 8, 2));
+    PLAY(road::save_game(p, "Lakeside0", file));
+}
+
+class CheckOutInn : public CheckOutLeg
+{};
+
+TEST_F(CheckOutInn, TheInnWithACashierIsBuiltAndSaved)
+{
+    fs::remove(kept("CheckOutInn", "LAKESID0.SAV"));
+    Player& p = player();
+    std::string file;
+    EXPECT_EQ(run(build_inn_with_cashier(p, file), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    keep_save("CheckOutInn", "LAKESID0.SAV", file);
+}
+
+// Loaded from the main menu, opened, its first two days played, then saved.
+Script open_two_days(Player& p, std::string& file)
+{
+    PLAY(road::load_game(p, "Lakeside0"));
     PLAY(road::open_hotel(p));
     PLAY(road::run_days(p, 2));
     PLAY(road::stop_time(p));
     PLAY(road::save_game(p, "Lakeside1", file));
 }
 
-class CheckOutInn : public CheckOutLeg
+class CheckOutOpen : public CheckOutLeg
 {};
 
-TEST_F(CheckOutInn, TheInnWithACashierIsBuiltOpenedPlayedTwoDaysAndSaved)
+TEST_F(CheckOutOpen, TheLoadedInnIsOpenedPlayedTwoDaysAndSaved)
 {
-    fs::remove(kept("CheckOutInn", "LAKESID1.SAV"));
+    fs::remove(kept("CheckOutOpen", "LAKESID1.SAV"));
+    take_save("CheckOutInn", "LAKESID0.SAV");
     Player& p = player();
     std::string file;
-    EXPECT_EQ(run(build_inn_with_cashier(p, file), 2000), 0);
+    EXPECT_EQ(run(open_two_days(p, file), 2000), 0);
     ASSERT_TRUE(p.ok);
-    const std::vector<uint8_t> save = save_bytes::of_file(file);
-    ASSERT_FALSE(save.empty()) << file;
-    save_bytes::to_file(kept("CheckOutInn", "LAKESID1.SAV"), save);
+    keep_save("CheckOutOpen", "LAKESID1.SAV", file);
 }
 
 // Loaded from the main menu and two more days played: parties book, arrive
@@ -104,7 +130,7 @@ class CheckOutStay : public CheckOutLeg
 TEST_F(CheckOutStay, TheLoadedInnLodgesPartiesForTwoDaysAndIsSavedAgain)
 {
     fs::remove(kept("CheckOutStay", "LAKESID2.SAV"));
-    take_save("CheckOutInn", "LAKESID1.SAV");
+    take_save("CheckOutOpen", "LAKESID1.SAV");
     Player& p = player();
     Stay r;
     EXPECT_EQ(run(two_days(p, r), 2000), 0);

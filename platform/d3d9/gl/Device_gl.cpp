@@ -338,13 +338,16 @@ bool GlDevice::draw_window(int& dw, int& dh)
     gl.Disable(GL_CULL_FACE);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.PolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    gl.Viewport(0, 0, dw, dh);
-    gl.ClearColor(0, 0, 0, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
     // Keep the back buffer's aspect inside the window.
     const double sx = double(dw) / pp_.BackBufferWidth, sy = double(dh) / pp_.BackBufferHeight;
     const double s = std::min(sx, sy);
     const int w = int(pp_.BackBufferWidth * s), h = int(pp_.BackBufferHeight * s);
+    // Only bars beside the picture need the black: the picture covers the rest.
+    if (w != dw || h != dh) {
+        gl.Viewport(0, 0, dw, dh);
+        gl.ClearColor(0, 0, 0, 1);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
     gl.Viewport((dw - w) / 2, (dh - h) / 2, w, h);
     gl.UseProgram(present_program_);
     gl.ActiveTexture(GL_TEXTURE0);

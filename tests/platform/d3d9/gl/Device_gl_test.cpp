@@ -230,6 +230,25 @@ TEST_F(GlDeviceTest, PresentShowsTheBackBufferUprightThroughTheGammaRamp)
     // The back buffer itself is untouched.
     EXPECT_TRUE(near_colour(pixel(4, 4), 0xFF0000, 0));
     EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    // The identity ramp again: every level shows exactly as the back buffer holds it.
+    for (int i = 0; i < 256; ++i)
+        ramp.red[i] = uint16_t(i * 257);
+    dev_->SetGammaRamp(0, D3DSGR_CALIBRATE, &ramp);
+    for (uint32_t colour : {0x010203u, 0x7F8081u, 0xFEFDFCu, 0xFF0000u}) {
+        SCOPED_TRACE(testing::Message() << std::hex << colour);
+        clear(0xFF000000u | colour);
+        ASSERT_TRUE(d3d9_gl_read_window(dev_, &px, &w, &h));
+        EXPECT_TRUE(near_colour(px[4 * size + 4], colour, 0));
+        EXPECT_TRUE(near_colour(px[(size - 1) * size + size - 1], colour, 0));
+    }
+    // Off the identity by one step in one level: the ramp is used again.
+    ramp.green[0x80] = uint16_t(0x90 * 257);
+    dev_->SetGammaRamp(0, D3DSGR_CALIBRATE, &ramp);
+    ASSERT_TRUE(d3d9_gl_read_window(dev_, &px, &w, &h));
+    EXPECT_TRUE(near_colour(px[4 * size + 4], 0xFF0000, 0));
+    clear(0xFF7F8081u);
+    ASSERT_TRUE(d3d9_gl_read_window(dev_, &px, &w, &h));
+    EXPECT_TRUE(near_colour(px[4 * size + 4], 0x7F9081, 0));
 }
 
 TEST_F(GlDeviceTest, DefaultsAndDeviceQueries)
