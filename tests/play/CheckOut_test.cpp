@@ -1,10 +1,11 @@
-// A stay's end played as a person plays it, in four legs that hand the
-// game on through the save and load screens: the inn built with its four
-// guest rooms, the reception's desk and a second desk set up as the
-// cashier, and saved; loaded, opened, played two days and saved; loaded,
-// played two days on and saved; loaded again and played until a stay ends,
-// its day at the fast speed while the player watches a party check out at
-// the cashier's desk, pay its bill into the company's cash and leave.
+// A stay's end played as a person plays it, in legs that hand the game on
+// through the save and load screens: the inn built with its four guest
+// rooms, the reception's desk and a second desk set up as the cashier, and
+// saved; loaded, opened, played two days and saved; loaded and played a
+// day on, twice, each saved; loaded and played to the morning a stay ends
+// and saved; loaded again and that day played at the fast speed while the
+// player watches a party check out at the cashier's desk, pay its bill
+// into the company's cash and leave.
 // Another seed's town sends guests too.
 #include "CheckOut.h"
 #include "PlayShell.h"
@@ -98,72 +99,131 @@ TEST_F(CheckOutOpen, TheLoadedInnIsOpenedPlayedTwoDaysAndSaved)
     keep_save("CheckOutOpen", "LAKESID1.SAV", file);
 }
 
-// Loaded from the main menu and two more days played: parties book, arrive
-// and are lodged; then saved for the last leg.
+// Loaded from the main menu and a day played, twice: parties book, arrive
+// and are lodged; each day's game saved for the next leg.
 struct Stay
 {
     checkout::Departures seen;
     std::vector<uint8_t> saved;
 };
 
-Script two_days(Player& p, Stay& r)
+Script a_day(Player& p, Stay& r, std::string from, std::string to)
 {
-    PLAY(road::load_game(p, "Lakeside1"));
-    const int32_t end = game_clock.day + 2;
+    PLAY(road::load_game(p, from));
+    const int32_t end = game_clock.day + 1;
     PLAY(road::run_until(
         p,
         [&] {
             r.seen.watch();
             return game_clock.day >= end;
         },
-        2, "two days at the fastest speed"));
+        1, "a day at the fastest speed"));
     PLAY(road::stop_time(p));
     p.note(r.seen.figures());
     std::string file;
-    PLAY(road::save_game(p, "Lakeside2", file));
+    PLAY(road::save_game(p, to, file));
     r.saved = save_bytes::of_file(file);
 }
 
-class CheckOutStay : public CheckOutLeg
+// The day's leg: the save of the leg before loaded, a day played, the
+// parties booked and lodged seen, the game kept for the next leg.
+class StayLeg : public CheckOutLeg
+{
+protected:
+    // A save's name and the file the save screen writes it to.
+    struct Save
+    {
+        std::string test, name, file;
+    };
+    void play_day(const Save& from, const Save& to)
+    {
+        fs::remove(kept(to.test, to.file));
+        take_save(from.test, from.file);
+        Player& p = player();
+        Stay r;
+        EXPECT_EQ(run(a_day(p, r, from.name, to.name), 1200), 0);
+        ASSERT_TRUE(p.ok);
+        EXPECT_GT(r.seen.bookings, 0);
+        EXPECT_GT(r.seen.arrivals, 0);
+        ASSERT_FALSE(r.saved.empty());
+        save_bytes::to_file(kept(to.test, to.file), r.saved);
+    }
+};
+
+class CheckOutStay : public StayLeg
 {};
 
-TEST_F(CheckOutStay, TheLoadedInnLodgesPartiesForTwoDaysAndIsSavedAgain)
+TEST_F(CheckOutStay, TheLoadedInnLodgesPartiesForADayAndIsSavedAgain)
 {
-    fs::remove(kept("CheckOutStay", "LAKESID2.SAV"));
-    take_save("CheckOutOpen", "LAKESID1.SAV");
-    Player& p = player();
-    Stay r;
-    EXPECT_EQ(run(two_days(p, r), 2000), 0);
-    ASSERT_TRUE(p.ok);
-    EXPECT_GT(r.seen.bookings, 0);
-    EXPECT_GT(r.seen.arrivals, 0);
-    ASSERT_FALSE(r.saved.empty());
-    save_bytes::to_file(kept("CheckOutStay", "LAKESID2.SAV"), r.saved);
+    play_day({"CheckOutOpen", "Lakeside1", "LAKESID1.SAV"},
+             {"CheckOutStay", "Lakeside2", "LAKESID2.SAV"});
+}
+
+class CheckOutStayOn : public StayLeg
+{};
+
+TEST_F(CheckOutStayOn, LoadedAgainItLodgesPartiesADayMoreAndIsSaved)
+{
+    play_day({"CheckOutStay", "Lakeside2", "LAKESID2.SAV"},
+             {"CheckOutStayOn", "Lakeside3", "LAKESID3.SAV"});
 }
 
 // Loaded again: the fastest speed until shortly before noon of a day on
-// which a stay ends (parties leave from noon on), then the fast speed while
-// the player watches that day's departures, until a party has checked out
-// at the cashier's desk, paid and left. The fastest speed moves the clock
-// on in jumps that a whole check-out may fall into; the fast one shows
-// every step.
+// which a stay ends (parties leave from noon on), then saved; the last leg
+// loads it and the player watches that day's departures at the fast speed,
+// until a party has checked out at the cashier's desk, paid and left. The
+// fastest speed moves the clock on in jumps that a whole check-out may fall
+// into; the fast one shows every step.
+Script to_the_morning(Player& p, checkout::Departures& seen, int32_t& end)
+{
+    const int32_t last_day = game_clock.day + 4;
+    end = checkout::next_stay_end();
+    PLAY_REQUIRE(end > 0 && end <= last_day,
+                 "a stay of a lodged party ends by day " << last_day - game_clock.first_day + 1);
+    p.note("a stay ends on day " + std::to_string(end - game_clock.first_day + 1));
+    PLAY(road::run_until(
+        p,
+        [&] {
+            seen.watch();
+            return game_clock.day > end || (game_clock.day == end && game_clock.minute >= 690.0f);
+        },
+        end - game_clock.day + 1, "the morning a stay ends"));
+}
+
+Script the_morning(Player& p, std::vector<uint8_t>& saved)
+{
+    PLAY(road::load_game(p, "Lakeside3"));
+    checkout::Departures seen;
+    int32_t end = 0;
+    PLAY(to_the_morning(p, seen, end));
+    PLAY(road::stop_time(p));
+    std::string file;
+    PLAY(road::save_game(p, "Lakeside4", file));
+    saved = save_bytes::of_file(file);
+}
+
+class CheckOutMorning : public CheckOutLeg
+{};
+
+TEST_F(CheckOutMorning, TheLoadedInnIsPlayedToTheMorningAStayEndsAndSaved)
+{
+    fs::remove(kept("CheckOutMorning", "LAKESID4.SAV"));
+    take_save("CheckOutStayOn", "LAKESID3.SAV");
+    Player& p = player();
+    std::vector<uint8_t> saved;
+    EXPECT_EQ(run(the_morning(p, saved), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    ASSERT_FALSE(saved.empty());
+    save_bytes::to_file(kept("CheckOutMorning", "LAKESID4.SAV"), saved);
+}
+
 Script a_departure(Player& p, checkout::Departures& seen)
 {
-    PLAY(road::load_game(p, "Lakeside2"));
-    const int32_t last_day = game_clock.day + 4;
-    while (seen.gone_after_paying == 0) {
-        const int32_t end = checkout::next_stay_end();
-        PLAY_REQUIRE(end > 0 && end <= last_day, "a stay of a lodged party ends by day "
-                                                     << last_day - game_clock.first_day + 1);
-        p.note("a stay ends on day " + std::to_string(end - game_clock.first_day + 1));
-        PLAY(road::run_until(
-            p,
-            [&] {
-                seen.watch();
-                return seen.gone_after_paying > 0 || game_clock.day > end ||
-                       (game_clock.day == end && game_clock.minute >= 690.0f);
-            },
-            end - game_clock.day + 1, "the morning a stay ends"));
+    PLAY(road::load_game(p, "Lakeside4"));
+    int32_t end = game_clock.day;
+    for (bool first = true; seen.gone_after_paying == 0; first = false) {
+        if (!first)
+            PLAY(to_the_morning(p, seen, end));
         seen.closely = true;
         PLAY(checkout::run_fast_until(
             p,
@@ -183,7 +243,7 @@ class CheckOutDeparture : public CheckOutLeg
 
 TEST_F(CheckOutDeparture, APartyWhoseStayEndsChecksOutAtTheCashierPaysAndLeaves)
 {
-    take_save("CheckOutStay", "LAKESID2.SAV");
+    take_save("CheckOutMorning", "LAKESID4.SAV");
     Player& p = player();
     checkout::Departures seen;
     EXPECT_EQ(run(a_departure(p, seen), 4000), 0);
