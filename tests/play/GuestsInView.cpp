@@ -38,13 +38,21 @@ bool figure_of(const Unit& u, Figure& out)
     a->get_bounding_sphere(c, radius, true);
     D3DVECTOR pos{};
     a->get_position(pos);
+    // The model's box where it has one, else the sphere's height and a
+    // quarter of its radius each side.
     const float s = a->scale;
-    const float w = s * std::max({std::fabs(a->box_min.x), std::fabs(a->box_max.x),
-                                  std::fabs(a->box_min.y), std::fabs(a->box_max.y)});
+    float w = s * std::max({std::fabs(a->box_min.x), std::fabs(a->box_max.x),
+                            std::fabs(a->box_min.y), std::fabs(a->box_max.y)});
+    float low = pos.z + s * a->box_min.z, high = pos.z + s * a->box_max.z;
+    if (!(high > low) || !(w > 0.0f)) {
+        low = c.z - radius;
+        high = c.z + radius;
+        w = radius / 4.0f;
+    }
     int32_t fx = 0, fy = 0, hx = 0, hy = 0, cx = 0, cy = 0, ax = 0, ay = 0, bx = 0, by = 0;
-    if (!screen_of({c.x, c.y, pos.z + s * a->box_min.z}, fx, fy) ||
-        !screen_of({c.x, c.y, pos.z + s * a->box_max.z}, hx, hy) || !screen_of(c, cx, cy) ||
-        !screen_of({c.x + w, c.y, c.z}, ax, ay) || !screen_of({c.x, c.y + w, c.z}, bx, by))
+    if (!screen_of({c.x, c.y, low}, fx, fy) || !screen_of({c.x, c.y, high}, hx, hy) ||
+        !screen_of(c, cx, cy) || !screen_of({c.x + w, c.y, c.z}, ax, ay) ||
+        !screen_of({c.x, c.y + w, c.z}, bx, by))
         return false;
     const D3DVECTOR& eye = world_view.camera3d->get_position();
     out.unit = &u;
@@ -77,6 +85,17 @@ bool at_its_desk(const UnitGuest& g, const Floor& f)
     return x >= x1 - 2 && x <= x2 + 2 && y >= y1 - 2 && y <= y2 + 2;
 }
 
+// The figures of the units on the viewed floor that show on the screen.
+std::vector<Figure> figures_on(const Floor& f)
+{
+    std::vector<Figure> out;
+    for (int32_t n = 1; n <= unit_array.count(); ++n)
+        if (const Unit* u = unit_array.get(n); u && u->floor == f.number)
+            if (Figure fig; figure_of(*u, fig))
+                out.push_back(fig);
+    return out;
+}
+
 } // namespace
 
 std::vector<InView> in_view()
@@ -86,11 +105,7 @@ std::vector<InView> in_view()
     const Floor* f = viewed_floor();
     if (!inn || !f || !world_view.camera3d)
         return out;
-    std::vector<Figure> figures;
-    for (int32_t n = 1; n <= unit_array.count(); ++n)
-        if (const Unit* u = unit_array.get(n); u && u->floor == f->number)
-            if (Figure fig; figure_of(*u, fig))
-                figures.push_back(fig);
+    const std::vector<Figure> figures = figures_on(*f);
     for (const Figure& fig : figures) {
         const auto* g = dynamic_cast<const UnitGuest*>(fig.unit);
         if (!g || g->home_firm != inn->number)
@@ -111,6 +126,16 @@ std::vector<InView> in_view()
         out.push_back(v);
     }
     return out;
+}
+
+bool figure_over(int32_t x, int32_t y)
+{
+    const Floor* f = viewed_floor();
+    if (!f || !world_view.camera3d)
+        return false;
+    const std::vector<Figure> figures = figures_on(*f);
+    return std::any_of(figures.begin(), figures.end(),
+                       [x, y](const Figure& o) { return on_figure(o, float(x), float(y)); });
 }
 
 } // namespace play::guests

@@ -27,5 +27,7 @@ struct InView
 // The inn's guests on the viewed floor whose figures are shown and whose
 // middles lie on the screen, clear of the windows.
 std::vector<InView> in_view();
+// Whether the figure of any unit on the viewed floor shows over the point.
+bool figure_over(int32_t x, int32_t y);
 
 } // namespace play::guests
