@@ -4,6 +4,7 @@
 #include "ActorTestKit.h"
 #include "en3d/AnimDef.h"
 #include "en3d/Morph.h"
+#include "en3d/PlaneHitMemo.h"
 #include "en3d/SceneServices3d.h"
 #include "en3d/SpriteDef.h"
 #include "ilib/AsyncFile.h"
@@ -326,6 +327,32 @@ TEST_F(ActorAnimTest, AHitTestFindsTheActorsFigureWhereItStandsNow)
     EXPECT_TRUE(hits_at(left, moved));
     EXPECT_FALSE(hits_at(left, l));
     EXPECT_TRUE(hits_at(right, r));
+}
+
+// A kept hit answer about one actor's plane is not given again once
+// another actor of the strip has posed the vertices they share.
+TEST_F(ActorAnimTest, AKeptHitAnswerGoesWhenAnotherActorPosesTheSharedVertices)
+{
+    Actor& left = actor(&strip);
+    Actor& right = actor(&strip);
+    game_sys.total_game_time = 1000;
+    for (Actor* a : {&left, &right})
+        a->attach_anim(&anim, "Bend", 1000, 0, 0, 0);
+    left.set_position({-5, 0, 0});
+    right.set_position({5, 0, 0});
+    Plane** list = nullptr;
+    int count = 0;
+    Frame* f = nullptr;
+    PlaneHitMemo memo;
+    const D3DVECTOR a{-5, -1, 1}, b{-5, 1, 1};
+    float t = 0.0f;
+    left.collect(camera, 1, list, count, f);
+    EXPECT_GT(memo.hit_test(*left.main_plane, t, a, b, 1), 0);
+    const uint64_t run = memo.tests_run();
+    right.collect(camera, 1, list, count, f);
+    // The shared vertices stand at the right actor now: a test anew misses.
+    EXPECT_EQ(memo.hit_test(*left.main_plane, t, a, b, 1), left.main_plane->hit_test(t, a, b, 1));
+    EXPECT_EQ(memo.tests_run(), run + 1);
 }
 
 TEST_F(ActorAnimTest, MorphTableGrowsByTwoAndFindsByNameIgnoringCase)
