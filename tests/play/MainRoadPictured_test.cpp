@@ -6,25 +6,20 @@
 // the build folder, shows each guest's figure where its unit stands and
 // the lobby's boards where nobody stands.
 #include "GuestsInView.h"
-#include "PlayInput.h"
 #include "PlayShell.h"
 #include "Road.h"
+#include "ViewPicture.h"
 
 #include "en/GameSys.h"
 #include "floors/Floor.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
 
-#include "interface/PackShots.h"
 #include "support/SaveBytes.h"
-
-#include <SDL.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -170,30 +165,6 @@ TEST_F(MainRoadLobby, TheInnIsSavedWhileGuestsStandInTheLobbyAndAtTheDesk)
     save_bytes::to_file(output_folder("MainRoadLobby") + "/" + kept_save, save);
 }
 
-// The view as it stands, taken with the Print key and read back; kept as
-// a PNG file of that name in the build folder.
-Script picture(Player& p, pack_shots::Bmp& shot, const char* kept_as)
-{
-    // The pointer away from the view and the bars' figures, where it raises
-    // no help box.
-    pointer_to(330, 30);
-    co_await frames(3);
-    const std::filesystem::path folder = "ScreenShot";
-    char name[32];
-    for (int taken = 0;; ++taken) {
-        std::snprintf(name, sizeof name, "Tavrin-%03d.BMP", taken);
-        if (!std::filesystem::exists(folder / name))
-            break;
-    }
-    PLAY(p.press(SDL_SCANCODE_PRINTSCREEN));
-    const std::filesystem::path file = folder / name;
-    PLAY(p.wait_for([&] { return std::filesystem::exists(file); }, 10, "the picture"));
-    co_await frames(2); // written whole
-    shot = pack_shots::read_bmp(file.string());
-    PLAY_REQUIRE(shot.width > 0, "the picture " << file << " reads back");
-    pack_shots::keep_png(shot, kept_as);
-}
-
 // The lobby pictured with its guests, then again once the clock has run
 // until none of them stands where they were: each guest's figure made the
 // difference where its unit stood, and the bare floor around them is the
@@ -218,7 +189,7 @@ Script picture_lobby(Player& p)
                 floor_at.push_back(s);
         }
     pack_shots::Bmp with_guests, without;
-    PLAY(picture(p, with_guests, "main-road-lobby.png"));
+    PLAY(picture_view(p, with_guests, "main-road-lobby.png"));
     // The clock runs until no figure shows where the guests stood.
     auto all_gone = [&] {
         return std::none_of(guests_at.begin(), guests_at.end(),
@@ -230,7 +201,7 @@ Script picture_lobby(Player& p)
         PLAY(road::stop_time(p));
     }
     PLAY_REQUIRE(all_gone(), "the guests gone from where they stood with the clock stopped");
-    PLAY(picture(p, without, "main-road-lobby-later.png"));
+    PLAY(picture_view(p, without, "main-road-lobby-later.png"));
     int drawn = 0, at_desk = 0, desk_drawn = 0, plain = 0, still_bare = 0;
     for (const Spot& g : guests_at) {
         const int n = changed_around(with_guests, without, g);
