@@ -171,14 +171,7 @@ TEST_F(MainRoadLobby, TheInnIsSavedWhileGuestsStandInTheLobbyAndAtTheDesk)
 // same in both pictures.
 Script picture_lobby(Player& p)
 {
-    PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
-                    "the main menu"));
-    PLAY(road::load_game(p, "Lobby1"));
-    // The save was made inside the inn, where the load comes back to.
-    if (!viewed_floor())
-        PLAY(road::enter_inn(p));
-    else
-        PLAY(p.click("FloorOnlyButton")); // the walls down: nobody stands behind one
+    PLAY(load_lobby_view(p, "Lobby1"));
     if (game_sys.speed != 0.0f || !lobby_pictured(guests::in_view()))
         PLAY(stop_with_lobby_pictured(p));
     std::vector<Spot> guests_at, floor_at;

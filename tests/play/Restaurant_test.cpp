@@ -390,14 +390,7 @@ struct Picture
 
 Script picture_guests(Player& p, Picture& seen)
 {
-    PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
-                    "the main menu"));
-    PLAY(road::load_game(p, "Tavern1"));
-    // The save was made inside the inn, where the load comes back to.
-    if (!viewed_floor())
-        PLAY(road::enter_inn(p));
-    else
-        PLAY(p.click("FloorOnlyButton")); // the walls down: nobody stands behind one
+    PLAY(load_lobby_view(p, "Tavern1"));
     // The fastest speed until the first party has come; then the normal
     // speed, at which guests take a while to cross the lobby, queue at the
     // desk or sit at their meal.

@@ -1,6 +1,7 @@
 #include "ViewPicture.h"
 
 #include "PlayInput.h"
+#include "Road.h"
 
 #include <SDL.h>
 
@@ -8,6 +9,17 @@
 #include <filesystem>
 
 namespace play {
+
+Script load_lobby_view(Player& p, std::string save_name)
+{
+    PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
+                    "the main menu"));
+    PLAY(road::load_game(p, save_name));
+    if (!viewed_floor())
+        PLAY(road::enter_inn(p));
+    else
+        PLAY(p.click("FloorOnlyButton"));
+}
 
 Script picture_view(Player& p, pack_shots::Bmp& shot, std::string kept_as)
 {
