@@ -2,9 +2,10 @@
 // the first, headless, builds and opens the inn as the player builds it,
 // plays until guests stand in the lobby and one at the front desk, stops
 // the clock and saves the game; the second loads that save on the gl
-// device and takes a screenshot with the Print key. The picture, kept in
-// the build folder, shows each guest's figure where its unit stands and
-// the lobby's boards where nobody stands.
+// device, takes a screenshot with the Print key, lets the clock run until
+// the guests have walked on and takes another. The pictures, kept in the
+// build folder, differ where each guest's figure stood and are alike on
+// the bare floor around them.
 #include "GuestsInView.h"
 #include "PlayShell.h"
 #include "Road.h"
