@@ -9,6 +9,8 @@
 #include "en3d/Math3D.h"
 #include "en3d/Model.h"
 #include "en3d/Morph.h"
+#include "en3d/Plane.h"
+#include "en3d/Skin.h"
 #include "en3d/VecMath.h"
 #include "ilib/Mem.h"
 
@@ -513,6 +515,37 @@ D3DVECTOR* Actor::get_bounding_box(D3DVECTOR box[2], bool world, const Camera* c
     vecmath::point_transform(box[0], m);
     vecmath::point_transform(box[1], m);
     return box;
+}
+
+// The actors of a skinned model share its vertices, which hold the pose of
+// whichever was gathered last, and were skinned where it stood then: they
+// are skinned for this actor from its bones as they stand now before the
+// test. A vertex-shader skinned plane is skinned by the test itself.
+int Actor::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint8_t two_sided)
+{
+    auto test = [&](Plane* p, const ActorDef* d, float& f) {
+        Skin* s = d && d->model ? d->model->skin : nullptr;
+        if (s && p->vertex_format != 7) {
+            s->deform(p);
+        }
+        return p->hit_test(f, start, end, two_sided);
+    };
+    if (main_plane) {
+        return test(main_plane, def, t);
+    }
+    if (!multi_part) {
+        return 0;
+    }
+    int best = 0;
+    for (int n = 0; n < max_parts; ++n) {
+        float f = 0.0f;
+        const int tri = part_planes[n] ? test(part_planes[n], part_defs[n], f) : 0;
+        if (tri > 0 && (!best || f < t)) {
+            t = f;
+            best = tri;
+        }
+    }
+    return best;
 }
 
 // ---- scene links

@@ -189,6 +189,10 @@ public:
     // Two corners, in world space when world is set (sprites face the camera).
     D3DVECTOR* get_bounding_box(D3DVECTOR box[2], bool world, const Camera* camera) const;
     Frame* get_frame() const { return frame; }
+    // The nearest triangle of the segment on the actor's figure where it
+    // stands now: its main plane, or without one each part; t and a
+    // triangle number (1-based within its plane), 0 when none is met.
+    int hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint8_t two_sided);
 
     // ---- scene links
     void set_sector(SceneSector* s);

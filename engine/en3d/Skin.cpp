@@ -257,6 +257,11 @@ void Skin::deform(Plane* plane)
     const int8_t changed = plane->changed;
     plane->invalidate(2);
     plane->changed = changed;
+    // The source's vertices moved too: what was kept about any plane that
+    // shares them no longer holds.
+    if (plane->shares_source && plane->source) {
+        plane->source->touch_geometry();
+    }
 }
 
 void Skin::compute_range()

@@ -108,8 +108,7 @@ Hit nearest_actor(const Segment3& ray, const Box3& box, bool enabled_sectors_onl
             Sphere3 sp{};
             a->get_bounding_sphere(sp.centre, sp.radius, true);
             float t = 0.0f;
-            if (!segment_sphere_hit(ray, sp) ||
-                a->main_plane->hit_test(t, ray.start, ray.end, 0) <= 0)
+            if (!segment_sphere_hit(ray, sp) || a->hit_test(t, ray.start, ray.end, 0) <= 0)
                 continue;
             if (!best.actor || t < best.t)
                 best = {a, o, t};

@@ -81,29 +81,6 @@ bool touches_sphere(const Segment3& ray, const Actor& a, float scale = 1.0f)
     return segment_sphere_hit(ray, s);
 }
 
-// The nearest fraction of the actor's mesh along the ray: its main part, or
-// without one each of its parts.
-bool actor_hit(const Segment3& ray, const Actor& a, float& t)
-{
-    bool hit = false;
-    float f = 0.0f;
-    if (a.main_plane) {
-        if (a.main_plane->hit_test(f, ray.start, ray.end, 0) > 0) {
-            t = f;
-            hit = true;
-        }
-        return hit;
-    }
-    if (!a.multi_part)
-        return false;
-    for (const Plane* p : a.part_planes)
-        if (p && p->hit_test(f, ray.start, ray.end, 0) > 0 && (!hit || f < t)) {
-            t = f;
-            hit = true;
-        }
-    return hit;
-}
-
 } // namespace
 
 Actor* ViewInput::pick_at_cursor(int32_t x, int32_t y, int32_t kind)
@@ -127,7 +104,7 @@ Actor* ViewInput::pick_at_cursor(int32_t x, int32_t y, int32_t kind)
                 continue;
             float t = 0.0f;
             // Equal fractions keep the first found.
-            if (actor_hit(ray, *a, t) && (!best || t < best_t)) {
+            if (a->hit_test(t, ray.start, ray.end, 0) > 0 && (!best || t < best_t)) {
                 best = a;
                 best_t = t;
             }
@@ -180,8 +157,7 @@ bool ViewInput::pick_ground(int32_t x, int32_t y, const D3DVECTOR& centre, D3DVE
             if (!def || !def->has_flag(ItemDef::has_path) || !touches_sphere(ray, *a))
                 continue;
             float t = 0.0f;
-            if (a->main_plane->hit_test(t, ray.start, ray.end, 0) > 0 &&
-                (!item_hit || t < item_t)) {
+            if (a->hit_test(t, ray.start, ray.end, 0) > 0 && (!item_hit || t < item_t)) {
                 item_t = t;
                 item_hit = true;
             }

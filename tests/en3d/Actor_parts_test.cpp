@@ -4,6 +4,7 @@
 #include "ActorTestKit.h"
 #include "en3d/AnimDef.h"
 #include "en3d/Morph.h"
+#include "en3d/PlaneHitMemo.h"
 #include "en3d/SceneServices3d.h"
 #include "en3d/SpriteDef.h"
 #include "ilib/AsyncFile.h"
@@ -283,6 +284,75 @@ TEST_F(ActorAnimTest, GatheringLeavesTheSharedVerticesAtTheGatheredActor)
             EXPECT_NEAR(first_x(right), 4.5f, 1e-3f);
         }
     }
+}
+
+// The strip's actors share its vertices, which a gathering leaves in the
+// pose of the actor gathered: a hit test finds each actor's figure where
+// that actor stands now, whichever was gathered last, and also after it
+// was moved without being gathered again; it never finds the figure of
+// another actor, nor one where the actor stood before.
+TEST_F(ActorAnimTest, AHitTestFindsTheActorsFigureWhereItStandsNow)
+{
+    Actor& left = actor(&strip);
+    Actor& right = actor(&strip);
+    game_sys.total_game_time = 1000;
+    for (Actor* a : {&left, &right})
+        a->attach_anim(&anim, "Bend", 1000, 0, 0, 0); // upright at its start
+    Plane** list = nullptr;
+    int count = 0;
+    Frame* f = nullptr;
+    // A segment across the strip's plane through its middle row.
+    auto hits_at = [](Actor& a, const D3DVECTOR& at) {
+        float t = -1.0f;
+        const int tri =
+            a.hit_test(t, {at.x, at.y - 1.0f, at.z + 1.0f}, {at.x, at.y + 1.0f, at.z + 1.0f}, 1);
+        if (tri)
+            EXPECT_NEAR(t, 0.5f, 1e-3f);
+        return tri > 0;
+    };
+    const D3DVECTOR l{-5, 0, 0}, r{5, 0, 0};
+    left.set_position(l);
+    right.set_position(r);
+    for (Actor* last : {&left, &right, &left}) {
+        SCOPED_TRACE(last == &left ? "left gathered last" : "right gathered last");
+        last->collect(camera, 1, list, count, f);
+        EXPECT_TRUE(hits_at(left, l));
+        EXPECT_TRUE(hits_at(right, r));
+        EXPECT_FALSE(hits_at(left, r));
+        EXPECT_FALSE(hits_at(right, l));
+    }
+    // Moved after its figure was gathered, and not gathered since.
+    const D3DVECTOR moved{-5, 40, 7};
+    left.set_position(moved);
+    EXPECT_TRUE(hits_at(left, moved));
+    EXPECT_FALSE(hits_at(left, l));
+    EXPECT_TRUE(hits_at(right, r));
+}
+
+// A kept hit answer about one actor's plane is not given again once
+// another actor of the strip has posed the vertices they share.
+TEST_F(ActorAnimTest, AKeptHitAnswerGoesWhenAnotherActorPosesTheSharedVertices)
+{
+    Actor& left = actor(&strip);
+    Actor& right = actor(&strip);
+    game_sys.total_game_time = 1000;
+    for (Actor* a : {&left, &right})
+        a->attach_anim(&anim, "Bend", 1000, 0, 0, 0);
+    left.set_position({-5, 0, 0});
+    right.set_position({5, 0, 0});
+    Plane** list = nullptr;
+    int count = 0;
+    Frame* f = nullptr;
+    PlaneHitMemo memo;
+    const D3DVECTOR a{-5, -1, 1}, b{-5, 1, 1};
+    float t = 0.0f;
+    left.collect(camera, 1, list, count, f);
+    EXPECT_GT(memo.hit_test(*left.main_plane, t, a, b, 1), 0);
+    const uint64_t run = memo.tests_run();
+    right.collect(camera, 1, list, count, f);
+    // The shared vertices stand at the right actor now: a test anew misses.
+    EXPECT_EQ(memo.hit_test(*left.main_plane, t, a, b, 1), left.main_plane->hit_test(t, a, b, 1));
+    EXPECT_EQ(memo.tests_run(), run + 1);
 }
 
 TEST_F(ActorAnimTest, MorphTableGrowsByTwoAndFindsByNameIgnoringCase)

@@ -182,21 +182,30 @@ protected:
         return cam_scene.item_actor(sector, def, wall_at(0.0f, 50.0f), {x, y, 0}, 80.0f);
     }
 
-    // A unit of type row `row` standing at p with an actor (sphere of
-    // radius 40 around its position) in the sector.
-    Unit& unit_at(const D3DVECTOR& p, int32_t row = 1)
+    // A figure of a square of side 60 facing the camera (sphere of radius 40
+    // around its position).
+    ActorDef& unit_figure()
+    {
+        unit_defs.push_back(std::make_unique<ActorDef>());
+        const float sphere[4] = {0.0f, 0.0f, 0.0f, 40.0f};
+        unit_defs.back()->create_from_plane(wall_at(0.0f, 30.0f), sphere);
+        return *unit_defs.back();
+    }
+
+    // A unit of type row `row` standing at p with an actor of the figure
+    // (a figure of its own without one) in the sector.
+    Unit& unit_at(const D3DVECTOR& p, int32_t row = 1, ActorDef* figure = nullptr)
     {
         Unit& u = *new Unit;
         unit_array.append(&u);
         u.init(row, 0);
         u.kind = GameObject::kind_unit;
         u.position = p;
-        unit_defs.push_back(std::make_unique<ActorDef>());
-        const float sphere[4] = {0.0f, 0.0f, 0.0f, 40.0f};
-        unit_defs.back()->create_from_plane(wall_at(0.0f, 30.0f), sphere);
+        if (!figure)
+            figure = &unit_figure();
         unit_actors.push_back(std::make_unique<Actor>());
         Actor& a = *unit_actors.back();
-        a.def = unit_defs.back().get();
+        a.def = figure;
         a.owner = &u;
         a.build_parts();
         a.set_position(p);

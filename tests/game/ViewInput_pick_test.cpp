@@ -8,6 +8,10 @@
 #include "build/FloorEdit.h"
 #include "build/LandEdit.h"
 #include "en2d/DialogObject.h"
+#include "en3d/Model.h"
+#include "en3d/Plane.h"
+#include "en3d/PlaneVertex.h"
+#include "en3d/Skin.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 #include "items/ItemArray.h"
@@ -58,6 +62,37 @@ TEST_F(PickTest, EqualHitsKeepTheFirstFound)
     Actor* first = sector->first();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(vi.pick_at_cursor(512, 384, ViewInput::kind_item), first);
+}
+
+// Guests of one skinned figure share its vertices, which drawing leaves
+// in the pose of the guest drawn last, where it stood then. The pick finds
+// a guest's figure where that guest stands now: whichever guest was drawn
+// last, and after a move it was not drawn since.
+TEST_F(PickTest, PickAtCursorFindsASkinnedFigureWhereItsUnitStandsNow)
+{
+    ActorDef& figure = unit_figure();
+    const Plane& shape = *figure.model->plane;
+    const auto* v = static_cast<const PlaneVertex1*>(shape.vertex_array(1));
+    auto* skin = new Skin;
+    skin->add_vertices(shape.vertex_count);
+    for (int32_t i = 0; i < shape.vertex_count; ++i)
+        skin->add_bone(i, 0, v[i].pos, v[i].normal, 1.0f); // one bone at the unit
+    figure.model->skin = skin;
+    figure.model->kind = Model::kind_skinned;
+    Actor& on_ray = *unit_at({150, 0, 0}, 1, &figure).actor;
+    Actor& aside = *unit_at({150, 0, 300}, 1, &figure).actor;
+    auto draw = [&](Actor& a) { skin->deform(a.main_plane); };
+    for (Actor* last : {&aside, &on_ray}) {
+        SCOPED_TRACE(last == &aside ? "the guest aside drawn last" : "the guest on the ray");
+        draw(*last);
+        EXPECT_EQ(vi.pick_at_cursor(512, 384, ViewInput::kind_unit), &on_ray);
+    }
+    // The guest aside walks in front of the other without being drawn.
+    aside.set_position({100, 0, 0});
+    EXPECT_EQ(vi.pick_at_cursor(512, 384, ViewInput::kind_unit), &aside);
+    on_ray.set_position({150, 0, 300});
+    aside.set_position({150, 0, 600});
+    EXPECT_EQ(vi.pick_at_cursor(512, 384, ViewInput::kind_unit), nullptr);
 }
 
 // The floor point is the first static geometry under the mouse.

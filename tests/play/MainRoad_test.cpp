@@ -3,6 +3,7 @@
 // guest rooms drawn and furnished from the item browser, the hotel opened
 // and run at the fastest speed; then what the guests did is checked in the
 // game's own records.
+#include "GuestsInView.h"
 #include "PlayShell.h"
 #include "Road.h"
 #include "activities/ActivityTypes.h"
@@ -16,6 +17,8 @@
 #include "units/UnitGuest.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -197,64 +200,60 @@ using namespace play;
 // A guest of the inn standing on the viewed floor outside every room (in
 // the lobby) whose middle shows on the screen clear of the windows; none
 // when there is none.
-const UnitGuest* guest_in_lobby(int32_t& sx, int32_t& sy)
+// A guest standing in the lobby whose figure shows in front of every
+// other figure, as the clock stands now.
+std::optional<guests::InView> guest_in_lobby()
 {
-    const Firm* inn = road::player_inn();
-    const Floor* f = viewed_floor();
-    for (int32_t n = 1; inn && f && n <= unit_array.count(); ++n) {
-        const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(n));
-        if (!g || g->home_firm != inn->number || g->floor != f->number || !g->actor ||
-            g->room_at_position() != 0)
-            continue;
-        // The middle of the figure as drawn, where a player aims.
-        D3DVECTOR at{};
-        float radius = 0.0f;
-        g->actor->get_bounding_sphere(at, radius, true);
-        if (screen_of(at, sx, sy) && !road::covered(sx, sy))
+    for (const guests::InView& g : guests::in_view())
+        if (g.in_lobby && g.in_front)
             return g;
-    }
-    return nullptr;
+    return std::nullopt;
 }
 
-Script open_guest_detail(Player& p, int32_t& clicked, int32_t& shown)
+Script open_guest_detail(Player& p, int32_t& clicked, int32_t& shown, bool& single_opened)
 {
     PLAY(build_and_open(p, true));
-    int32_t sx = 0, sy = 0;
-    const UnitGuest* g = nullptr;
-    // The clock stands while the player looks for a guest to aim at: one
-    // seen running may have walked on by the time the clock stops, so the
-    // guest is chosen from where they stand once it has.
+    std::optional<guests::InView> g;
+    // The clock stops before the player looks for a guest to aim at: one
+    // seen running may have walked on by the time it stops.
     for (int look = 0; look < 6 && !g; ++look) {
         PLAY(road::run_until(
-            p, [&] { return guest_in_lobby(sx, sy) != nullptr; }, 1, "a guest in the lobby"));
+            p, [] { return guest_in_lobby().has_value(); }, 1, "a guest in the lobby"));
         PLAY(road::stop_time(p));
-        g = guest_in_lobby(sx, sy);
+        g = guest_in_lobby();
     }
-    PLAY_REQUIRE(g, "a guest in the lobby with the clock stopped");
-    clicked = g->unit_number;
-    PLAY(p.hover_world(sx, sy));
-    PLAY(p.click_world(sx, sy, 0, 2));
+    PLAY_REQUIRE(g, "a guest in the lobby in front of the others with the clock stopped");
+    clicked = g->unit;
+    PLAY(p.hover_world(g->x, g->y));
+    // One click on the guest opens no window of it.
+    PLAY(p.click_world(g->x, g->y));
+    co_await frames(15);
+    single_opened = shown_control("UnitDetail") != nullptr;
+    const std::optional<guests::InView> still = guest_in_lobby();
+    PLAY_REQUIRE(still && still->unit == clicked && still->x == g->x && still->y == g->y,
+                 "guest " << clicked << " in front of the others where it was after one click");
+    PLAY(p.click_world(g->x, g->y, 0, 2));
     PLAY(p.wait_for([] { return shown_control("UnitDetail") != nullptr; }, 10,
                     "the guest's detail window"));
     shown = road::unit_detail_unit();
-    p.note("guest " + std::to_string(clicked) + " double-clicked; the detail window shows unit " +
-           std::to_string(shown));
+    p.note("guest " + std::to_string(clicked) + " double-clicked at " + std::to_string(g->x) +
+           ", " + std::to_string(g->y) + "; the detail window shows unit " + std::to_string(shown));
 }
 
 class MainRoadGuest : public PlayShell
 {};
 
 // A guest standing in the lobby on the first day, with the clock stopped,
-// double-clicked in the 3D view, opens the unit detail window on that guest.
-// Switched off: the view's unit pick finds no guest's figure at any point of
-// it, though the figure is loaded and shown; until that is found, a double
-// click on a guest opens nothing.
-TEST_F(MainRoadGuest, DISABLED_AGuestDoubleClickedInTheLobbyOpensItsDetailWindow)
+// clicked once in the 3D view opens nothing; double-clicked, it opens the
+// unit detail window on that guest.
+TEST_F(MainRoadGuest, AGuestDoubleClickedInTheLobbyOpensItsDetailWindow)
 {
     Player& p = player();
     int32_t clicked = 0, shown = 0;
-    EXPECT_EQ(run(open_guest_detail(p, clicked, shown), 2000), 0);
+    bool single_opened = true;
+    EXPECT_EQ(run(open_guest_detail(p, clicked, shown, single_opened), 2000), 0);
     ASSERT_TRUE(p.ok);
+    EXPECT_FALSE(single_opened);
     EXPECT_NE(clicked, 0);
     EXPECT_EQ(shown, clicked);
 }

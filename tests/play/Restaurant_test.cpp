@@ -6,10 +6,10 @@
 // from the system menu; the second loads that save from the load screen and
 // plays on until a guest has eaten in the restaurant and paid, and reads
 // the hotel's room list.
-#include "PlayInput.h"
 #include "PlayShell.h"
 #include "Road.h"
 #include "RoadRestaurant.h"
+#include "ViewPicture.h"
 
 #include "activities/ActivityTypes.h"
 #include "firms/Firm.h"
@@ -28,8 +28,6 @@
 #include "en3d/Actor.h"
 
 #include "interface/PackShots.h"
-
-#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -392,14 +390,7 @@ struct Picture
 
 Script picture_guests(Player& p, Picture& seen)
 {
-    PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
-                    "the main menu"));
-    PLAY(road::load_game(p, "Tavern1"));
-    // The save was made inside the inn, where the load comes back to.
-    if (!viewed_floor())
-        PLAY(road::enter_inn(p));
-    else
-        PLAY(p.click("FloorOnlyButton")); // the walls down: nobody stands behind one
+    PLAY(load_lobby_view(p, "Tavern1"));
     // The fastest speed until the first party has come; then the normal
     // speed, at which guests take a while to cross the lobby, queue at the
     // desk or sit at their meal.
@@ -414,26 +405,9 @@ Script picture_guests(Player& p, Picture& seen)
     };
     PLAY(p.wait_for(pictured, 300, "guests in the lobby in view, bare floor around them"));
     PLAY(road::stop_time(p));
-    // The pointer away from the view and the bars' figures, where it raises
-    // no help box.
-    pointer_to(330, 30);
-    co_await frames(3);
+    pack_shots::Bmp shot;
+    PLAY(picture_view(p, shot, "restaurant-guests.png"));
     const std::vector<Seen> guests = guests_in_view();
-    const std::filesystem::path folder = "ScreenShot";
-    int before = 0;
-    char name[32];
-    for (;; ++before) {
-        std::snprintf(name, sizeof name, "Tavrin-%03d.BMP", before);
-        if (!std::filesystem::exists(folder / name))
-            break;
-    }
-    PLAY(p.press(SDL_SCANCODE_PRINTSCREEN));
-    const std::filesystem::path file = folder / name;
-    PLAY(p.wait_for([&] { return std::filesystem::exists(file); }, 10, "the picture"));
-    co_await frames(2); // written whole
-    const pack_shots::Bmp shot = pack_shots::read_bmp(file.string());
-    PLAY_REQUIRE(shot.width > 0, "the picture " << file << " reads back");
-    pack_shots::keep_png(shot, "restaurant-guests.png");
     for (const Seen& g : guests) {
         if (g.bare.size() < 2)
             continue;
