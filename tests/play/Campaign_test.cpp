@@ -265,9 +265,10 @@ Script chapter2_draws_a_new_layout(Player& p, int32_t& layouts, std::string& ref
 {
     PLAY(chapter2_to_a_new_layout(p));
     PLAY(c::click_on_page(p, 9, "RoomIDListNewRoomB"));
+    // The button's own click draws no room: nothing to refuse yet.
     std::string text;
-    // The button's own click may reach the cursor as a room of one cell.
     PLAY(close_notice(p, text));
+    PLAY_REQUIRE(text.empty(), "no notice before a room is drawn, it says \"" << text << "\"");
     const int32_t rooms = room_list.count();
     PLAY(drag_cells(p, 12.5f, 6.5f, 21.5f, 15.5f));
     PLAY(close_notice(p, refusal));
