@@ -4,9 +4,11 @@
 // hotel campaign's scenario started from its browser and lost when its time
 // runs out, on to its score sheet.
 #include "Campaign.h"
+#include "PlayInput.h"
 #include "PlayShell.h"
 #include "Road.h"
 
+#include "build/CObject.h"
 #include "build/FloorEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
@@ -16,11 +18,17 @@
 #include "floors/Floor.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
+#include "items/Item.h"
 #include "rooms/Room.h"
 #include "savegame/HallOfFame.h"
 #include "world/ViewInput.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -288,6 +296,140 @@ TEST_F(Campaign, ChapterTwoDrawsARoomOfANewLayout)
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(refusal, "This room is too small for the lesson. Draw it at least 20 by 20 squares.");
     EXPECT_EQ(layouts, 3);
+}
+
+// The room of the lesson's new layout on the floor in view; none without.
+const Room* lesson_room()
+{
+    const Floor* f = viewed_floor();
+    for (int32_t n = 1; f && n <= room_list.count(); ++n)
+        if (const Room* r = room_list.get(n);
+            r && r->floor == f->number && r->layout == tutorial.bytes.layout)
+            return r;
+    return nullptr;
+}
+
+// The ghost of the item in hand covers the cell.
+bool ghost_covers(int32_t u, int32_t v)
+{
+    const CObject* cursor = view_input.floor_edit ? view_input.floor_edit->cursor : nullptr;
+    const auto* it = dynamic_cast<const Item*>(cursor ? cursor->ghost : nullptr);
+    return it && u >= it->rect_x1 && u <= it->rect_x2 && v >= it->rect_y1 && v <= it->rect_y2;
+}
+
+// The screen point of a floor cell's middle at a height above the floor.
+bool screen_above_cell(const Floor& f, int32_t u, int32_t v, float above, int32_t& x, int32_t& y)
+{
+    D3DVECTOR w{0.0f, 0.0f, f.position.z + above};
+    f.grid_point_to_world(u + 0.5f, v + 0.5f, w.x, w.y);
+    return screen_of(w, x, y);
+}
+
+// The pointer moved over the cell, at the floor first and then over
+// points higher above it, until the ghost of the item in hand covers it,
+// as a person aims by the ghost (a wall item follows what the pointer
+// meets first above the floor); false when it cannot be brought there
+// clear of the windows.
+Script aim_ghost(Player& p, int32_t u, int32_t v, bool& on)
+{
+    on = false;
+    const Floor* f = viewed_floor();
+    for (const float above :
+         {0.0f, 64.0f, 128.0f, 144.0f, 160.0f, 176.0f, 192.0f, 224.0f, 256.0f}) {
+        int32_t x = 0, y = 0;
+        if (!f || !screen_above_cell(*f, u, v, above, x, y) || road::covered(x, y))
+            continue;
+        PLAY(p.hover_world(x, y));
+        if (ghost_covers(u, v)) {
+            on = true;
+            co_return;
+        }
+    }
+}
+
+// The item in hand set down on the first of the cells the ghost can be
+// brought to clear of the windows, tried in turn until `done` holds.
+Script set_down_on(Player& p, const std::vector<std::pair<int32_t, int32_t>>& cells,
+                   std::function<bool()> done, std::string what)
+{
+    PLAY_REQUIRE(viewed_floor(), "a floor in view");
+    for (const auto& [u, v] : cells) {
+        if (done())
+            break;
+        bool on = false;
+        PLAY(aim_ghost(p, u, v, on));
+        if (!on)
+            continue;
+        int32_t x = 0, y = 0;
+        pointer_at(x, y);
+        PLAY(p.click_world(x, y));
+        co_await frames(2);
+        if (done())
+            p.note(what + " set down on cell " + std::to_string(u) + ", " + std::to_string(v));
+    }
+    PLAY(p.wait_for(done, 10, what + " set down on a cell in view"));
+}
+
+// The wall cells of a room, its corners left out: the lower wall first,
+// then the upper, the left and the right one.
+std::vector<std::pair<int32_t, int32_t>> wall_cells(const Room& r)
+{
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t u = r.x + 1; u < r.x + r.width - 1; ++u)
+        cells.push_back({u, r.y + r.height - 1});
+    for (int32_t u = r.x + 1; u < r.x + r.width - 1; ++u)
+        cells.push_back({u, r.y});
+    for (int32_t v = r.y + 1; v < r.y + r.height - 1; ++v)
+        cells.push_back({r.x, v});
+    for (int32_t v = r.y + 1; v < r.y + r.height - 1; ++v)
+        cells.push_back({r.x + r.width - 1, v});
+    return cells;
+}
+
+// The cells inside a room's walls, from its middle outwards by rows.
+std::vector<std::pair<int32_t, int32_t>> inner_cells(const Room& r)
+{
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t v = r.y + 2; v < r.y + r.height - 2; ++v)
+        for (int32_t u = r.x + 2; u < r.x + r.width - 2; ++u)
+            cells.push_back({u, v});
+    const float mx = r.x + r.width / 2.0f, my = r.y + r.height / 2.0f;
+    std::stable_sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) {
+        return std::abs(a.first - mx) + std::abs(a.second - my) <
+               std::abs(b.first - mx) + std::abs(b.second - my);
+    });
+    return cells;
+}
+
+// On from the new room to its door and bed, each picked in the item
+// browser by the rows the page points at and set down in the 3D view.
+Script chapter2_furnishes_the_room(Player& p)
+{
+    int32_t layouts = 0;
+    std::string refusal;
+    PLAY(chapter2_draws_a_new_layout(p, layouts, refusal));
+    PLAY(c::follow(p, 10, 1));
+    const Room* r = lesson_room();
+    PLAY_REQUIRE(r, "the lesson's room on the floor");
+    // Doors hang on walls: the walls raised again.
+    PLAY(p.click("AllWallButton"));
+    PLAY(c::follow_until(
+        p, 11, [] { return road::item_shown("DEMO\\DOOR01"); }, "the door in the browser", 6));
+    PLAY(road::pick_item(p, "DOOR", "DOOR", "DEMO\\DOOR01"));
+    PLAY(set_down_on(
+        p, wall_cells(*r), [] { return tutorial.step != 11; }, "the door"));
+    PLAY(c::page_opens(p, 12));
+    PLAY(c::follow_until(
+        p, 12, [] { return road::item_shown("DEMO\\DBLBED01"); }, "the bed in the browser", 6));
+    PLAY(road::pick_item(p, "BED", "DOUBLEBED", "DEMO\\DBLBED01"));
+    PLAY(set_down_on(
+        p, inner_cells(*r), [] { return tutorial.step != 12; }, "the bed"));
+    PLAY(c::page_opens(p, 13));
+}
+
+TEST_F(Campaign, ChapterTwoFurnishesTheNewRoom)
+{
+    plays_to_its_end(chapter2_furnishes_the_room(player()));
 }
 
 TEST_F(Campaign, ChapterTwoRemovesTheSecondLayoutsRooms)
