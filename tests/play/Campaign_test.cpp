@@ -12,6 +12,7 @@
 #include "build/FloorEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
+#include "en/services/MenuServices.h"
 #include "en2d/DialogObject.h"
 #include "firms/Firm.h"
 #include "firms/Group.h"
@@ -314,7 +315,9 @@ bool ghost_covers(int32_t u, int32_t v)
 {
     const CObject* cursor = view_input.floor_edit ? view_input.floor_edit->cursor : nullptr;
     const auto* it = dynamic_cast<const Item*>(cursor ? cursor->ghost : nullptr);
-    return it && u >= it->rect_x1 && u <= it->rect_x2 && v >= it->rect_y1 && v <= it->rect_y2;
+    return it && u >= std::min(it->rect_x1, it->rect_x2) &&
+           u <= std::max(it->rect_x1, it->rect_x2) && v >= std::min(it->rect_y1, it->rect_y2) &&
+           v <= std::max(it->rect_y1, it->rect_y2);
 }
 
 // The screen point of a floor cell's middle at a height above the floor.
@@ -330,12 +333,15 @@ bool screen_above_cell(const Floor& f, int32_t u, int32_t v, float above, int32_
 // as a person aims by the ghost (a wall item follows what the pointer
 // meets first above the floor); false when it cannot be brought there
 // clear of the windows.
-Script aim_ghost(Player& p, int32_t u, int32_t v, bool& on)
+Script aim_ghost(Player& p, int32_t u, int32_t v, bool wall, bool& on)
 {
     on = false;
     const Floor* f = viewed_floor();
-    for (const float above :
-         {0.0f, 64.0f, 128.0f, 144.0f, 160.0f, 176.0f, 192.0f, 224.0f, 256.0f}) {
+    const std::vector<float> heights =
+        wall ? std::vector<float>{0.0f,   64.0f,  128.0f, 144.0f, 160.0f,
+                                  176.0f, 192.0f, 224.0f, 256.0f}
+             : std::vector<float>{0.0f};
+    for (const float above : heights) {
         int32_t x = 0, y = 0;
         if (!f || !screen_above_cell(*f, u, v, above, x, y) || road::covered(x, y))
             continue;
@@ -350,14 +356,14 @@ Script aim_ghost(Player& p, int32_t u, int32_t v, bool& on)
 // The item in hand set down on the first of the cells the ghost can be
 // brought to clear of the windows, tried in turn until `done` holds.
 Script set_down_on(Player& p, const std::vector<std::pair<int32_t, int32_t>>& cells,
-                   std::function<bool()> done, std::string what)
+                   std::function<bool()> done, std::string what, bool wall = false)
 {
     PLAY_REQUIRE(viewed_floor(), "a floor in view");
     for (const auto& [u, v] : cells) {
         if (done())
             break;
         bool on = false;
-        PLAY(aim_ghost(p, u, v, on));
+        PLAY(aim_ghost(p, u, v, wall, on));
         if (!on)
             continue;
         int32_t x = 0, y = 0;
@@ -417,7 +423,7 @@ Script chapter2_furnishes_the_room(Player& p)
         p, 11, [] { return road::item_shown("DEMO\\DOOR01"); }, "the door in the browser", 6));
     PLAY(road::pick_item(p, "DOOR", "DOOR", "DEMO\\DOOR01"));
     PLAY(set_down_on(
-        p, wall_cells(*r), [] { return tutorial.step != 11; }, "the door"));
+        p, wall_cells(*r), [] { return tutorial.step != 11; }, "the door", true));
     PLAY(c::page_opens(p, 12));
     PLAY(c::follow_until(
         p, 12, [] { return road::item_shown("DEMO\\DBLBED01"); }, "the bed in the browser", 6));
@@ -427,9 +433,80 @@ Script chapter2_furnishes_the_room(Player& p)
     PLAY(c::page_opens(p, 13));
 }
 
-TEST_F(Campaign, ChapterTwoFurnishesTheNewRoom)
+// A cell of the floor in view outside every room, clear of the windows;
+// false without one.
+bool open_floor_cell(float& u, float& v)
 {
-    plays_to_its_end(chapter2_furnishes_the_room(player()));
+    const Floor* f = viewed_floor();
+    for (int32_t y = 1; f && y < f->height - 1; ++y)
+        for (int32_t x = 1; x < f->width - 1; ++x) {
+            int32_t sx = 0, sy = 0;
+            if (!road::room_at(*f, x, y) && screen_of_cell(*f, x + 0.5f, y + 0.5f, sx, sy) &&
+                !road::covered(sx, sy)) {
+                u = x + 0.5f, v = y + 0.5f;
+                return true;
+            }
+        }
+    return false;
+}
+
+// On from the furnished room to its sleeping area drawn inside it, the
+// build menu's tools read, and the floor chosen by a click on it.
+Script chapter2_draws_an_area(Player& p)
+{
+    PLAY(chapter2_furnishes_the_room(p));
+    const Room* r = lesson_room();
+    PLAY_REQUIRE(r, "the lesson's room on the floor");
+    // The item menu's room button, then the list's sleeping area.
+    PLAY(c::follow_until(
+        p, 13, [] { return view_input.floor_edit->mode == FloorEdit::mode_new_layout_area; },
+        "the area's drawing tool", 3));
+    PLAY(drag_cells(p, r->x + 2.5f, r->y + 3.5f, r->x + 6.5f, r->y + 7.5f));
+    PLAY(c::page_opens(p, 14));
+    PLAY(c::next(p, 14));
+    float u = 0.0f, v = 0.0f;
+    PLAY_REQUIRE(open_floor_cell(u, v), "a cell of the floor outside the rooms in view");
+    PLAY(road::click_cell(p, u, v));
+    PLAY(c::page_opens(p, 16));
+}
+
+// On from the chosen floor to the end: a ceiling lamp from the rows the
+// page points at hung over the floor outside the rooms, the build menu's
+// tools and the rooms' list read, the information menu's pages and the
+// score and goals' pages, and the menu closed again.
+Script chapter2(Player& p)
+{
+    PLAY(chapter2_draws_an_area(p));
+    // The object button and the lamps' row; the lamps' types are then
+    // picked by name where the page lets the clicks through.
+    PLAY(c::follow_until(
+        p, 16, [] { return menu_services().menu_state(MenuState::item_list_part_shown, 1) != 0; },
+        "the lamps' types in the browser", 3));
+    PLAY(road::pick_item(p, "LAMP", "CEILLAMP", "DEMO\\CEILLAMP01"));
+    const Floor* f = viewed_floor();
+    PLAY_REQUIRE(f, "a floor in view");
+    std::vector<std::pair<int32_t, int32_t>> open;
+    for (int32_t y = 1; y < f->height - 1; ++y)
+        for (int32_t x = 1; x < f->width - 1; ++x)
+            if (!road::room_at(*f, x, y))
+                open.push_back({x, y});
+    PLAY(set_down_on(
+        p, open, [] { return tutorial.step != 16; }, "the lamp"));
+    for (int page = 17; page <= 21; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::follow(p, 22, 1));
+    PLAY(c::next(p, 23));
+    PLAY(c::next(p, 24));
+    PLAY(c::follow(p, 25, 1));
+    for (int page = 26; page <= 28; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::follow(p, 29, 1));
+    PLAY(c::close(p, 30));
+}
+
+TEST_F(Campaign, ChapterTwoIsPlayedToItsEnd)
+{
+    plays_to_its_end(chapter2(player()));
 }
 
 TEST_F(Campaign, ChapterTwoRemovesTheSecondLayoutsRooms)
