@@ -22,7 +22,9 @@
 #include "items/Item.h"
 #include "rooms/Room.h"
 #include "savegame/HallOfFame.h"
+#include "world/CamMan.h"
 #include "world/ViewInput.h"
+#include "world/WorldView.h"
 
 #include <gtest/gtest.h>
 
@@ -517,6 +519,59 @@ TEST_F(Campaign, ChapterTwoRemovesTheSecondLayoutsRooms)
 TEST_F(Campaign, ChapterTwoTakesTheFloorAboveWithTheRoomListOpen)
 {
     plays_to_its_end(chapter2_to_the_build_mode(player()));
+}
+
+// Where the view looks and the lobby's corners in the world.
+struct LessonView
+{
+    float x = 0.0f, y = 0.0f;
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    int32_t level = 0;
+};
+
+// Chapter 1's first pages: the inn entered from the top bar, the camera's
+// glide to the lesson's spot held inside the lobby, the pages of the
+// paused clock and of the bar's view and wall buttons read, on to the page
+// that asks for a guest.
+Script chapter1_to_the_guests(Player& p, LessonView& seen)
+{
+    PLAY(c::start_chapter(p, 1));
+    PLAY_REQUIRE(game_sys.speed == 0.0f, "the chapter starts paused");
+    PLAY(c::next(p, 1));
+    PLAY(c::follow(p, 2, 1));
+    // The glide takes its time; the spot itself lies outside our town, so
+    // the view stops where the lobby ends.
+    co_await frames(60);
+    CameraView v{};
+    world_view.camera(world_view.current_view())->get_current_state(v);
+    seen.x = v.focus.x, seen.y = v.focus.y;
+    const Floor* lobby = viewed_floor();
+    PLAY_REQUIRE(lobby, "the lobby in view");
+    seen.level = lobby->level;
+    float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+    lobby->grid_point_to_world(0.0f, 0.0f, ax, ay);
+    lobby->grid_point_to_world(static_cast<float>(lobby->width), static_cast<float>(lobby->height),
+                               bx, by);
+    seen.x1 = std::min(ax, bx), seen.x2 = std::max(ax, bx);
+    seen.y1 = std::min(ay, by), seen.y2 = std::max(ay, by);
+    p.note("the camera looks at " + std::to_string(seen.x) + ", " + std::to_string(seen.y));
+    for (int page = 3; page <= 5; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::page_opens(p, 6));
+    PLAY_REQUIRE(game_sys.speed == 0.0f, "the clock waits for page 10");
+}
+
+TEST_F(Campaign, ChapterOneEntersTheInnAndKeepsTheLessonsViewInsideTheLobby)
+{
+    Player& p = player();
+    LessonView seen;
+    EXPECT_EQ(run(chapter1_to_the_guests(p, seen), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(seen.level, 1);
+    EXPECT_GE(seen.x, seen.x1);
+    EXPECT_LE(seen.x, seen.x2);
+    EXPECT_GE(seen.y, seen.y1);
+    EXPECT_LE(seen.y, seen.y2);
 }
 
 TEST_F(Campaign, ChapterThreeIsPlayedToItsEnd)
