@@ -435,20 +435,27 @@ Script chapter2_furnishes_the_room(Player& p)
     PLAY(c::page_opens(p, 13));
 }
 
-// A cell of the floor in view outside every room, clear of the windows;
-// false without one.
-bool open_floor_cell(float& u, float& v)
+// The cells of a floor outside every room, row by row.
+std::vector<std::pair<int32_t, int32_t>> open_cells(const Floor& f)
 {
-    const Floor* f = viewed_floor();
-    for (int32_t y = 1; f && y < f->height - 1; ++y)
-        for (int32_t x = 1; x < f->width - 1; ++x) {
-            int32_t sx = 0, sy = 0;
-            if (!road::room_at(*f, x, y) && screen_of_cell(*f, x + 0.5f, y + 0.5f, sx, sy) &&
-                !road::covered(sx, sy)) {
-                u = x + 0.5f, v = y + 0.5f;
-                return true;
-            }
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t y = 1; y < f.height - 1; ++y)
+        for (int32_t x = 1; x < f.width - 1; ++x)
+            if (!road::room_at(f, x, y))
+                cells.push_back({x, y});
+    return cells;
+}
+
+// The first of those cells that shows clear of the windows; false without.
+bool open_floor_cell(const Floor& f, float& u, float& v)
+{
+    for (const auto& [x, y] : open_cells(f)) {
+        int32_t sx = 0, sy = 0;
+        if (screen_of_cell(f, x + 0.5f, y + 0.5f, sx, sy) && !road::covered(sx, sy)) {
+            u = x + 0.5f, v = y + 0.5f;
+            return true;
         }
+    }
     return false;
 }
 
@@ -467,7 +474,8 @@ Script chapter2_draws_an_area(Player& p)
     PLAY(c::page_opens(p, 14));
     PLAY(c::next(p, 14));
     float u = 0.0f, v = 0.0f;
-    PLAY_REQUIRE(open_floor_cell(u, v), "a cell of the floor outside the rooms in view");
+    PLAY_REQUIRE(viewed_floor() && open_floor_cell(*viewed_floor(), u, v),
+                 "a cell of the floor outside the rooms in view");
     PLAY(road::click_cell(p, u, v));
     PLAY(c::page_opens(p, 16));
 }
@@ -487,13 +495,8 @@ Script chapter2(Player& p)
     PLAY(road::pick_item(p, "LAMP", "CEILLAMP", "DEMO\\CEILLAMP01"));
     const Floor* f = viewed_floor();
     PLAY_REQUIRE(f, "a floor in view");
-    std::vector<std::pair<int32_t, int32_t>> open;
-    for (int32_t y = 1; y < f->height - 1; ++y)
-        for (int32_t x = 1; x < f->width - 1; ++x)
-            if (!road::room_at(*f, x, y))
-                open.push_back({x, y});
     PLAY(set_down_on(
-        p, open, [] { return tutorial.step != 16; }, "the lamp"));
+        p, open_cells(*f), [] { return tutorial.step != 16; }, "the lamp"));
     for (int page = 17; page <= 21; ++page)
         PLAY(c::next(p, page));
     PLAY(c::follow(p, 22, 1));
