@@ -12,6 +12,7 @@
 #include "build/FloorEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
+#include "en/UserFolder.h"
 #include "en/services/MenuServices.h"
 #include "en2d/DialogObject.h"
 #include "firms/Firm.h"
@@ -30,6 +31,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -658,6 +662,58 @@ TEST_F(Campaign, AChapterReadToItsEndIsWonAndEntersTheHallOfFame)
     const int32_t entries = kept.record.scenario_count;
     EXPECT_EQ(kept.record.finished[7], 1);
     EXPECT_EQ(entries, 1);
+}
+
+// Chapter 9 from the learning campaign, its land pages played by the
+// controls they point at, its secret items' page opened, to its end.
+Script chapter9(Player& p)
+{
+    PLAY(c::start_chapter(p, 9));
+    // The inn's land chosen from the land list, which brings the
+    // building tools to its plot.
+    PLAY(p.click("BuyLandButton"));
+    PLAY(p.wait_for([] { return !shown_named("BuyLandListPanelRecord").empty(); }, 10,
+                    "the land list"));
+    PLAY(p.click_nth("BuyLandListPanelRecord", 0));
+    PLAY(c::follow(p, 1, 2));
+    PLAY(c::follow(p, 2, 3));
+    PLAY(c::next(p, 3));
+    PLAY(c::next(p, 4));
+    PLAY(c::follow(p, 5, 6));
+    PLAY(c::next(p, 6));
+    PLAY(c::next(p, 7));
+    PLAY(c::follow(p, 8, 1));
+    PLAY(c::follow(p, 9, 1));
+    PLAY(c::follow(p, 10, 1));
+    PLAY(c::next(p, 11));
+    PLAY(c::close(p, 12));
+}
+
+// The last chapter opens once the eight before it are finished: their
+// marks are left in the hall of fame as the earlier chapters' runs leave
+// them.
+class CampaignLastChapter : public Campaign
+{
+protected:
+    void SetUp() override
+    {
+        Campaign::SetUp();
+        std::filesystem::create_directories(user_dir());
+        char kept[sizeof user_folder];
+        std::memcpy(kept, user_folder, sizeof kept);
+        std::snprintf(user_folder, sizeof user_folder, "%s/", user_dir().c_str());
+        HallOfFame h;
+        for (int32_t s = 1; s <= 8; ++s)
+            h.record.finished[s] = 1;
+        h.record.open_chapters = 9;
+        ASSERT_TRUE(h.write());
+        std::memcpy(user_folder, kept, sizeof kept);
+    }
+};
+
+TEST_F(CampaignLastChapter, ChapterNineIsPlayedToItsEnd)
+{
+    plays_to_its_end(chapter9(player()));
 }
 
 // The top bar's week skip, a week at a time, until the game ends.
