@@ -38,6 +38,7 @@ void CObjectRectDraw::set_ghost(GameObject* g)
     create_footprint(drawing_radius);
     set_rect(-1, -1, -1, -1);
     ghost = g;
+    press_before_start = input.button_down(0) != 0;
 }
 
 bool CObjectRectDraw::normalised(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const
@@ -72,12 +73,14 @@ int32_t CObjectRectDraw::follow_mouse()
     if (!f)
         return 0;
     const bool down = input.button_down(0) != 0;
+    if (!down)
+        press_before_start = false;
     D3DVECTOR p{};
     if (!pick_ground_point(p))
         return 0;
     int32_t cx = 0, cy = 0;
     f->world_to_grid(p.x, p.y, cx, cy);
-    if (down) {
+    if (down && !press_before_start) {
         if (rect[0] == -1)
             set_rect(cx, cy, cx, cy);
         else

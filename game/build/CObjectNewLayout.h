@@ -41,6 +41,10 @@ protected:
     int32_t cached_check();
     int32_t checked_rect[4] = {-2, -2, -2, -2};
     int32_t checked_value = 0;
+    // The left button was already down when the cursor was set up: that
+    // press belonged to the control that chose the room kind, so it anchors
+    // nothing until the button has been let go.
+    bool press_before_start = false;
     void centre_on(const Floor& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 };
 

@@ -357,15 +357,37 @@ int32_t MenuSupplier::menu_state(MenuState state, int32_t index)
     MenuSet& m = set();
     const LandModeMenu& land = m.land_mode_menu;
     // The land mode menu's state words in its order: the five sub-menus'
-    // open flags, the item action, the firm part's three words, the item
-    // part's three, the pool part's six and the pathway part's four.
-    const int32_t words[] = {land.sub_menu_open[0],   land.sub_menu_open[1], land.sub_menu_open[2],
-                             land.sub_menu_open[3],   land.sub_menu_open[4], land.item_action,
-                             land.firm_kind,          land.chosen_firm,      land.shown_firm,
-                             land.item_category,      land.chosen_item,      land.shown_item,
-                             land.pool_menu_open,     land.pool_type,        land.pool_shape,
-                             land.ground_style,       land.pool_style,       land.hovered_pool_type,
-                             land.path_menu_open,     land.path_kind,        land.path_variant,
+    // open flags, the item action, the firm part's three words and its six
+    // 16-bit slot rows two to a word, the item part's three, the pool
+    // part's six and the pathway part's four.
+    auto slot_pair = [&land](int i) {
+        return static_cast<int32_t>(static_cast<uint32_t>(land.slot_rows[i]) |
+                                    static_cast<uint32_t>(land.slot_rows[i + 1]) << 16);
+    };
+    const int32_t words[] = {land.sub_menu_open[0],
+                             land.sub_menu_open[1],
+                             land.sub_menu_open[2],
+                             land.sub_menu_open[3],
+                             land.sub_menu_open[4],
+                             land.item_action,
+                             land.firm_kind,
+                             land.chosen_firm,
+                             land.shown_firm,
+                             slot_pair(0),
+                             slot_pair(2),
+                             slot_pair(4),
+                             land.item_category,
+                             land.chosen_item,
+                             land.shown_item,
+                             land.pool_menu_open,
+                             land.pool_type,
+                             land.pool_shape,
+                             land.ground_style,
+                             land.pool_style,
+                             land.hovered_pool_type,
+                             land.path_menu_open,
+                             land.path_kind,
+                             land.path_variant,
                              land.hovered_path_button};
     switch (state) {
     case MenuState::unit_detail_unit:

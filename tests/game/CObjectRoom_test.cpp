@@ -103,6 +103,36 @@ TEST_F(RoomCursorTest, DrawingRefusalsDropTheRectangle)
     EXPECT_LE(layout_list.count(), layouts) << "the checks leave no layout behind";
 }
 
+// The press that chose the room kind is still down when the cursor is set
+// up (a quick click's release waits for the next frame): it anchors nothing,
+// its release places nothing, and the next press in the view draws.
+TEST_F(RoomCursorTest, ThePressThatStartedTheCursorDrawsNothing)
+{
+    for (const bool area : {false, true}) {
+        input.held[0] = true;
+        CObjectRectDraw* c = nullptr;
+        if (area) {
+            FloorEdit& e = edit();
+            e.set_mode(FloorEdit::mode_new_layout_area);
+            c = dynamic_cast<CObjectRectDraw*>(e.cursor);
+            ASSERT_NE(c, nullptr);
+            c->set_ghost(nullptr);
+            c->height = floor->position.z;
+            c->set_floor(floor->number);
+        } else {
+            c = &drawing(guest);
+        }
+        EXPECT_EQ(drag_frame(3, 3, true), 0) << area;
+        EXPECT_EQ(c->rect[0], -1) << "the old press anchors nothing, " << area;
+        EXPECT_EQ(drag_frame(3, 3, false), 0) << area;
+        EXPECT_EQ(floor->room_count(), 0) << area;
+        drag_frame(2, 2, true);
+        EXPECT_EQ(c->rect[0], 2) << "a new press anchors, " << area;
+        EXPECT_EQ(c->rect[1], 2) << area;
+        edit().set_mode(FloorEdit::mode_select);
+    }
+}
+
 // A rectangle drawn up to the inside of a wall takes the wall: the room
 // stands over the wall column and row beside it, drawn either way.
 TEST_F(RoomCursorTest, DrawnRoomsTakeTheWallsBesideThem)

@@ -180,3 +180,57 @@ TEST_F(MenuSupplierTest, TheHotelFocusClosesTheDetailWindowsAndLists)
 }
 
 } // namespace
+
+namespace {
+
+using namespace menu_test;
+
+// The land mode menu's state words as the tutorial numbers them: each
+// field at its place in the menu's order, the six 16-bit firm slots two to
+// a word, and nothing beyond the last.
+TEST_F(MenuTest, TheLandModeMenusWordsStandInTheMenusOrder)
+{
+    LandModeMenu& land = set().land_mode_menu;
+    land.sub_menu_open[0] = 1, land.sub_menu_open[2] = 3, land.sub_menu_open[4] = 5;
+    land.item_action = 6;
+    land.firm_kind = 7, land.shown_firm = 9;
+    for (int i = 0; i < LandModeMenu::firm_slots; ++i)
+        land.slot_rows[i] = static_cast<uint16_t>(i + 1);
+    land.item_category = 13, land.shown_item = 15;
+    land.pool_menu_open = 16, land.pool_type = 17, land.ground_style = 19, land.pool_style = 20;
+    land.path_menu_open = 22, land.path_kind = 23, land.hovered_path_button = 25;
+    const struct
+    {
+        int32_t word, value;
+    } cases[] = {{1, 1},
+                 {2, 0},
+                 {3, 3},
+                 {5, 5},
+                 {6, 6},
+                 {7, 7},
+                 {8, 0},
+                 {9, 9},
+                 {10, 1 | 2 << 16},
+                 {11, 3 | 4 << 16},
+                 {12, 5 | 6 << 16},
+                 {13, 13},
+                 {14, 0},
+                 {15, 15},
+                 {16, 16},
+                 {17, 17},
+                 {18, 0},
+                 {19, 19},
+                 {20, 20},
+                 {21, 0},
+                 {22, 22},
+                 {23, 23},
+                 {24, 0},
+                 {25, 25},
+                 {26, 0},
+                 {0, 0}};
+    for (const auto& k : cases)
+        EXPECT_EQ(menu_supplier.menu_state(MenuState::land_mode_word, k.word), k.value)
+            << "word " << k.word;
+}
+
+} // namespace

@@ -4,23 +4,38 @@
 // hotel campaign's scenario started from its browser and lost when its time
 // runs out, on to its score sheet.
 #include "Campaign.h"
+#include "PlayInput.h"
 #include "PlayShell.h"
 #include "Road.h"
 
+#include "build/CObject.h"
 #include "build/FloorEdit.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
+#include "en/UserFolder.h"
+#include "en/services/MenuServices.h"
 #include "en2d/DialogObject.h"
 #include "firms/Firm.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
+#include "items/Item.h"
 #include "rooms/Room.h"
 #include "savegame/HallOfFame.h"
+#include "world/CamMan.h"
 #include "world/ViewInput.h"
+#include "world/WorldView.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -265,9 +280,10 @@ Script chapter2_draws_a_new_layout(Player& p, int32_t& layouts, std::string& ref
 {
     PLAY(chapter2_to_a_new_layout(p));
     PLAY(c::click_on_page(p, 9, "RoomIDListNewRoomB"));
+    // The button's own click draws no room: nothing to refuse yet.
     std::string text;
-    // The button's own click may reach the cursor as a room of one cell.
     PLAY(close_notice(p, text));
+    PLAY_REQUIRE(text.empty(), "no notice before a room is drawn, it says \"" << text << "\"");
     const int32_t rooms = room_list.count();
     PLAY(drag_cells(p, 12.5f, 6.5f, 21.5f, 15.5f));
     PLAY(close_notice(p, refusal));
@@ -289,6 +305,219 @@ TEST_F(Campaign, ChapterTwoDrawsARoomOfANewLayout)
     EXPECT_EQ(layouts, 3);
 }
 
+// The room of the lesson's new layout on the floor in view; none without.
+const Room* lesson_room()
+{
+    const Floor* f = viewed_floor();
+    for (int32_t n = 1; f && n <= room_list.count(); ++n)
+        if (const Room* r = room_list.get(n);
+            r && r->floor == f->number && r->layout == tutorial.bytes.layout)
+            return r;
+    return nullptr;
+}
+
+// The ghost of the item in hand covers the cell.
+bool ghost_covers(int32_t u, int32_t v)
+{
+    const CObject* cursor = view_input.floor_edit ? view_input.floor_edit->cursor : nullptr;
+    const auto* it = dynamic_cast<const Item*>(cursor ? cursor->ghost : nullptr);
+    return it && u >= std::min(it->rect_x1, it->rect_x2) &&
+           u <= std::max(it->rect_x1, it->rect_x2) && v >= std::min(it->rect_y1, it->rect_y2) &&
+           v <= std::max(it->rect_y1, it->rect_y2);
+}
+
+// The screen point of a floor cell's middle at a height above the floor.
+bool screen_above_cell(const Floor& f, int32_t u, int32_t v, float above, int32_t& x, int32_t& y)
+{
+    D3DVECTOR w{0.0f, 0.0f, f.position.z + above};
+    f.grid_point_to_world(u + 0.5f, v + 0.5f, w.x, w.y);
+    return screen_of(w, x, y);
+}
+
+// The pointer moved over the cell, at the floor first and then over
+// points higher above it, until the ghost of the item in hand covers it,
+// as a person aims by the ghost (a wall item follows what the pointer
+// meets first above the floor); false when it cannot be brought there
+// clear of the windows.
+Script aim_ghost(Player& p, int32_t u, int32_t v, bool wall, bool& on)
+{
+    on = false;
+    const Floor* f = viewed_floor();
+    const std::vector<float> heights =
+        wall ? std::vector<float>{0.0f,   64.0f,  128.0f, 144.0f, 160.0f,
+                                  176.0f, 192.0f, 224.0f, 256.0f}
+             : std::vector<float>{0.0f};
+    for (const float above : heights) {
+        int32_t x = 0, y = 0;
+        if (!f || !screen_above_cell(*f, u, v, above, x, y) || road::covered(x, y))
+            continue;
+        PLAY(p.hover_world(x, y));
+        if (ghost_covers(u, v)) {
+            on = true;
+            co_return;
+        }
+    }
+}
+
+// The item in hand set down on the first of the cells the ghost can be
+// brought to clear of the windows, tried in turn until `done` holds.
+Script set_down_on(Player& p, const std::vector<std::pair<int32_t, int32_t>>& cells,
+                   std::function<bool()> done, std::string what, bool wall = false)
+{
+    PLAY_REQUIRE(viewed_floor(), "a floor in view");
+    for (const auto& [u, v] : cells) {
+        if (done())
+            break;
+        bool on = false;
+        PLAY(aim_ghost(p, u, v, wall, on));
+        if (!on)
+            continue;
+        int32_t x = 0, y = 0;
+        pointer_at(x, y);
+        PLAY(p.click_world(x, y));
+        co_await frames(2);
+        if (done())
+            p.note(what + " set down on cell " + std::to_string(u) + ", " + std::to_string(v));
+    }
+    PLAY(p.wait_for(done, 10, what + " set down on a cell in view"));
+}
+
+// The wall cells of a room, its corners left out: the lower wall first,
+// then the upper, the left and the right one.
+std::vector<std::pair<int32_t, int32_t>> wall_cells(const Room& r)
+{
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t u = r.x + 1; u < r.x + r.width - 1; ++u)
+        cells.push_back({u, r.y + r.height - 1});
+    for (int32_t u = r.x + 1; u < r.x + r.width - 1; ++u)
+        cells.push_back({u, r.y});
+    for (int32_t v = r.y + 1; v < r.y + r.height - 1; ++v)
+        cells.push_back({r.x, v});
+    for (int32_t v = r.y + 1; v < r.y + r.height - 1; ++v)
+        cells.push_back({r.x + r.width - 1, v});
+    return cells;
+}
+
+// The cells inside a room's walls, from its middle outwards by rows.
+std::vector<std::pair<int32_t, int32_t>> inner_cells(const Room& r)
+{
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t v = r.y + 2; v < r.y + r.height - 2; ++v)
+        for (int32_t u = r.x + 2; u < r.x + r.width - 2; ++u)
+            cells.push_back({u, v});
+    const float mx = r.x + r.width / 2.0f, my = r.y + r.height / 2.0f;
+    std::stable_sort(cells.begin(), cells.end(), [&](const auto& a, const auto& b) {
+        return std::abs(a.first - mx) + std::abs(a.second - my) <
+               std::abs(b.first - mx) + std::abs(b.second - my);
+    });
+    return cells;
+}
+
+// On from the new room to its door and bed, each picked in the item
+// browser by the rows the page points at and set down in the 3D view.
+Script chapter2_furnishes_the_room(Player& p)
+{
+    int32_t layouts = 0;
+    std::string refusal;
+    PLAY(chapter2_draws_a_new_layout(p, layouts, refusal));
+    PLAY(c::follow(p, 10, 1));
+    const Room* r = lesson_room();
+    PLAY_REQUIRE(r, "the lesson's room on the floor");
+    // Doors hang on walls: the walls raised again.
+    PLAY(p.click("AllWallButton"));
+    PLAY(c::follow_until(
+        p, 11, [] { return road::item_shown("DEMO\\DOOR01"); }, "the door in the browser", 6));
+    PLAY(road::pick_item(p, "DOOR", "DOOR", "DEMO\\DOOR01"));
+    PLAY(set_down_on(
+        p, wall_cells(*r), [] { return tutorial.step != 11; }, "the door", true));
+    PLAY(c::page_opens(p, 12));
+    PLAY(c::follow_until(
+        p, 12, [] { return road::item_shown("DEMO\\DBLBED01"); }, "the bed in the browser", 6));
+    PLAY(road::pick_item(p, "BED", "DOUBLEBED", "DEMO\\DBLBED01"));
+    PLAY(set_down_on(
+        p, inner_cells(*r), [] { return tutorial.step != 12; }, "the bed"));
+    PLAY(c::page_opens(p, 13));
+}
+
+// The cells of a floor outside every room, row by row.
+std::vector<std::pair<int32_t, int32_t>> open_cells(const Floor& f)
+{
+    std::vector<std::pair<int32_t, int32_t>> cells;
+    for (int32_t y = 1; y < f.height - 1; ++y)
+        for (int32_t x = 1; x < f.width - 1; ++x)
+            if (!road::room_at(f, x, y))
+                cells.push_back({x, y});
+    return cells;
+}
+
+// The first of those cells that shows clear of the windows; false without.
+bool open_floor_cell(const Floor& f, float& u, float& v)
+{
+    for (const auto& [x, y] : open_cells(f)) {
+        int32_t sx = 0, sy = 0;
+        if (screen_of_cell(f, x + 0.5f, y + 0.5f, sx, sy) && !road::covered(sx, sy)) {
+            u = x + 0.5f, v = y + 0.5f;
+            return true;
+        }
+    }
+    return false;
+}
+
+// On from the furnished room to its sleeping area drawn inside it, the
+// build menu's tools read, and the floor chosen by a click on it.
+Script chapter2_draws_an_area(Player& p)
+{
+    PLAY(chapter2_furnishes_the_room(p));
+    const Room* r = lesson_room();
+    PLAY_REQUIRE(r, "the lesson's room on the floor");
+    // The item menu's room button, then the list's sleeping area.
+    PLAY(c::follow_until(
+        p, 13, [] { return view_input.floor_edit->mode == FloorEdit::mode_new_layout_area; },
+        "the area's drawing tool", 3));
+    PLAY(drag_cells(p, r->x + 2.5f, r->y + 3.5f, r->x + 6.5f, r->y + 7.5f));
+    PLAY(c::page_opens(p, 14));
+    PLAY(c::next(p, 14));
+    float u = 0.0f, v = 0.0f;
+    PLAY_REQUIRE(viewed_floor() && open_floor_cell(*viewed_floor(), u, v),
+                 "a cell of the floor outside the rooms in view");
+    PLAY(road::click_cell(p, u, v));
+    PLAY(c::page_opens(p, 16));
+}
+
+// On from the chosen floor to the end: a ceiling lamp from the rows the
+// page points at hung over the floor outside the rooms, the build menu's
+// tools and the rooms' list read, the information menu's pages and the
+// score and goals' pages, and the menu closed again.
+Script chapter2(Player& p)
+{
+    PLAY(chapter2_draws_an_area(p));
+    // The object button and the lamps' row; the lamps' types are then
+    // picked by name where the page lets the clicks through.
+    PLAY(c::follow_until(
+        p, 16, [] { return menu_services().menu_state(MenuState::item_list_part_shown, 1) != 0; },
+        "the lamps' types in the browser", 3));
+    PLAY(road::pick_item(p, "LAMP", "CEILLAMP", "DEMO\\CEILLAMP01"));
+    const Floor* f = viewed_floor();
+    PLAY_REQUIRE(f, "a floor in view");
+    PLAY(set_down_on(
+        p, open_cells(*f), [] { return tutorial.step != 16; }, "the lamp"));
+    for (int page = 17; page <= 21; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::follow(p, 22, 1));
+    PLAY(c::next(p, 23));
+    PLAY(c::next(p, 24));
+    PLAY(c::follow(p, 25, 1));
+    for (int page = 26; page <= 28; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::follow(p, 29, 1));
+    PLAY(c::close(p, 30));
+}
+
+TEST_F(Campaign, ChapterTwoIsPlayedToItsEnd)
+{
+    plays_to_its_end(chapter2(player()));
+}
+
 TEST_F(Campaign, ChapterTwoRemovesTheSecondLayoutsRooms)
 {
     plays_to_its_end(chapter2_to_a_new_layout(player()));
@@ -297,6 +526,59 @@ TEST_F(Campaign, ChapterTwoRemovesTheSecondLayoutsRooms)
 TEST_F(Campaign, ChapterTwoTakesTheFloorAboveWithTheRoomListOpen)
 {
     plays_to_its_end(chapter2_to_the_build_mode(player()));
+}
+
+// Where the view looks and the lobby's corners in the world.
+struct LessonView
+{
+    float x = 0.0f, y = 0.0f;
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    int32_t level = 0;
+};
+
+// Chapter 1's first pages: the inn entered from the top bar, the camera's
+// glide to the lesson's spot held inside the lobby, the pages of the
+// paused clock and of the bar's view and wall buttons read, on to the page
+// that asks for a guest.
+Script chapter1_to_the_guests(Player& p, LessonView& seen)
+{
+    PLAY(c::start_chapter(p, 1));
+    PLAY_REQUIRE(game_sys.speed == 0.0f, "the chapter starts paused");
+    PLAY(c::next(p, 1));
+    PLAY(c::follow(p, 2, 1));
+    // The glide takes its time; the spot itself lies outside our town, so
+    // the view stops where the lobby ends.
+    co_await frames(60);
+    CameraView v{};
+    world_view.camera(world_view.current_view())->get_current_state(v);
+    seen.x = v.focus.x, seen.y = v.focus.y;
+    const Floor* lobby = viewed_floor();
+    PLAY_REQUIRE(lobby, "the lobby in view");
+    seen.level = lobby->level;
+    float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+    lobby->grid_point_to_world(0.0f, 0.0f, ax, ay);
+    lobby->grid_point_to_world(static_cast<float>(lobby->width), static_cast<float>(lobby->height),
+                               bx, by);
+    seen.x1 = std::min(ax, bx), seen.x2 = std::max(ax, bx);
+    seen.y1 = std::min(ay, by), seen.y2 = std::max(ay, by);
+    p.note("the camera looks at " + std::to_string(seen.x) + ", " + std::to_string(seen.y));
+    for (int page = 3; page <= 5; ++page)
+        PLAY(c::next(p, page));
+    PLAY(c::page_opens(p, 6));
+    PLAY_REQUIRE(game_sys.speed == 0.0f, "the clock waits for page 10");
+}
+
+TEST_F(Campaign, ChapterOneEntersTheInnAndKeepsTheLessonsViewInsideTheLobby)
+{
+    Player& p = player();
+    LessonView seen;
+    EXPECT_EQ(run(chapter1_to_the_guests(p, seen), 2000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(seen.level, 1);
+    EXPECT_GE(seen.x, seen.x1);
+    EXPECT_LE(seen.x, seen.x2);
+    EXPECT_GE(seen.y, seen.y1);
+    EXPECT_LE(seen.y, seen.y2);
 }
 
 TEST_F(Campaign, ChapterThreeIsPlayedToItsEnd)
@@ -380,6 +662,58 @@ TEST_F(Campaign, AChapterReadToItsEndIsWonAndEntersTheHallOfFame)
     const int32_t entries = kept.record.scenario_count;
     EXPECT_EQ(kept.record.finished[7], 1);
     EXPECT_EQ(entries, 1);
+}
+
+// Chapter 9 from the learning campaign, its land pages played by the
+// controls they point at, its secret items' page opened, to its end.
+Script chapter9(Player& p)
+{
+    PLAY(c::start_chapter(p, 9));
+    // The inn's land chosen from the land list, which brings the
+    // building tools to its plot.
+    PLAY(p.click("BuyLandButton"));
+    PLAY(p.wait_for([] { return !shown_named("BuyLandListPanelRecord").empty(); }, 10,
+                    "the land list"));
+    PLAY(p.click_nth("BuyLandListPanelRecord", 0));
+    PLAY(c::follow(p, 1, 2));
+    PLAY(c::follow(p, 2, 3));
+    PLAY(c::next(p, 3));
+    PLAY(c::next(p, 4));
+    PLAY(c::follow(p, 5, 6));
+    PLAY(c::next(p, 6));
+    PLAY(c::next(p, 7));
+    PLAY(c::follow(p, 8, 1));
+    PLAY(c::follow(p, 9, 1));
+    PLAY(c::follow(p, 10, 1));
+    PLAY(c::next(p, 11));
+    PLAY(c::close(p, 12));
+}
+
+// The last chapter opens once the eight before it are finished: their
+// marks are left in the hall of fame as the earlier chapters' runs leave
+// them.
+class CampaignLastChapter : public Campaign
+{
+protected:
+    void SetUp() override
+    {
+        Campaign::SetUp();
+        std::filesystem::create_directories(user_dir());
+        char kept[sizeof user_folder];
+        std::memcpy(kept, user_folder, sizeof kept);
+        std::snprintf(user_folder, sizeof user_folder, "%s/", user_dir().c_str());
+        HallOfFame h;
+        for (int32_t s = 1; s <= 8; ++s)
+            h.record.finished[s] = 1;
+        h.record.open_chapters = 9;
+        ASSERT_TRUE(h.write());
+        std::memcpy(user_folder, kept, sizeof kept);
+    }
+};
+
+TEST_F(CampaignLastChapter, ChapterNineIsPlayedToItsEnd)
+{
+    plays_to_its_end(chapter9(player()));
 }
 
 // The top bar's week skip, a week at a time, until the game ends.
