@@ -38,16 +38,6 @@ const StageSlotState state_of_stage_slot[ss_slot_count] = {
 
 namespace {
 
-// The common rule of the requests.
-template <class T> void request(T& pending_value, T applied_value, T value, int32_t& changed)
-{
-    if (value == pending_value)
-        return;
-    pending_value = value;
-    if (value != applied_value)
-        changed = 1;
-}
-
 // Whether v is among the numbers, all below 64: one mask test, as every
 // state apply asks several of these.
 template <uint32_t... set> bool is_one_of(uint32_t v)
@@ -91,75 +81,12 @@ constexpr uint32_t fog_all = dff_fog_2 | dff_fog_4 | dff_fog_8;
 
 } // namespace
 
-// ---- Requests
-
-void Sys3D::set_blend_mode(uint32_t mode)
-{
-    request(pending.blend_mode, applied.blend_mode, mode, state_changed);
-}
-
-void Sys3D::set_shading_mode(uint32_t mode)
-{
-    request(pending.shading_mode, applied.shading_mode, mode, state_changed);
-}
-
-void Sys3D::set_filter_group(uint32_t group)
-{
-    request(pending.filter_group, applied.filter_group, group, state_changed);
-}
-
-void Sys3D::set_shading_flags(uint32_t flags)
-{
-    request(pending.feature_flags, applied.feature_flags, flags, state_changed);
-}
-
-void Sys3D::set_material_flags(uint32_t flags)
-{
-    request(pending.material_flags, applied.material_flags, flags, state_changed);
-}
-
-void Sys3D::set_blend_override(int32_t value)
-{
-    request(blend_override_pending, blend_override_applied, value, state_changed);
-}
-
-void Sys3D::set_texture_factor(uint32_t colour)
-{
-    if (applied.texture_factor == colour && pending.texture_factor == colour)
-        return;
-    pending.texture_factor = colour;
-    state_changed = 1;
-}
-
-void Sys3D::set_texture_control(uint32_t number)
-{
-    pending.texture_control = number;
-}
-
-void Sys3D::request_vertex_format(int format)
-{
-    pending.vertex_format = static_cast<uint8_t>(format);
-    if (pending.vertex_format != applied.vertex_format)
-        state_changed = 1;
-}
-
-uint32_t Sys3D::filter_shading_flags(uint32_t flags) const
-{
-    if (flags & dff_fog_off)
-        flags &= ~fog_all;
-    if ((flags & dff_blend26) && pending.blend_mode != 26)
-        flags &= ~dff_blend26;
-    return flags;
-}
-
 // ---- apply_states
 
 void Sys3D::apply_states()
 {
     if (!state_changed) {
-        apply_stage_animations();
-        apply_transform_flag_overrides();
-        apply_shaders();
+        tail_animations_overrides_shaders();
         return;
     }
     uint32_t& flags = pending.feature_flags;
@@ -237,10 +164,13 @@ void Sys3D::apply_states()
             tint_stage_pending = -1;
         }
         select_shaders();
-        remove_stage_animations();
+        if (anim_applied_stages != 0)
+            remove_stage_animations();
         compare_and_switch();
         apply_transform_flag_overrides();
-        apply_stage_animations();
+        if (anim_pending_stages != 0)
+            apply_stage_animations();
+        anim_start_time = 0;
         apply_shaders();
         return;
     }
@@ -254,10 +184,19 @@ void Sys3D::apply_states()
     flags &= ~dff_per_pixel;
     set_fog_tint_stages_normal();
 
-    remove_stage_animations();
+    if (anim_applied_stages != 0)
+        remove_stage_animations();
     select_shaders();
     compare_and_switch();
-    apply_stage_animations();
+    tail_animations_overrides_shaders();
+}
+
+void Sys3D::tail_animations_overrides_shaders()
+{
+    // Most draws have no animation: the stage bits tell without a pass.
+    if (anim_pending_stages != 0)
+        apply_stage_animations();
+    anim_start_time = 0;
     apply_transform_flag_overrides();
     apply_shaders();
 }
@@ -455,11 +394,11 @@ int Sys3D::alloc_light_slot()
 
 void Sys3D::apply_transform_flag_overrides()
 {
-    // Most draws have none: one pass over the array tells.
-    uint32_t any = 0;
-    for (uint32_t f : ttf_override)
-        any |= f;
-    if (any == 0)
+    // Most draws have none: the array read as four words tells.
+    uint64_t words[draw_stage_count / 2];
+    static_assert(sizeof words == sizeof ttf_override);
+    std::memcpy(words, ttf_override, sizeof words);
+    if ((words[0] | words[1] | words[2] | words[3]) == 0)
         return;
     for (int s = 0; s < draw_stage_count; ++s)
         if (ttf_override[s] != 0)
