@@ -21,7 +21,10 @@
 
 namespace {
 
+// The frame of the goal; a frame small enough for the planes' data to stay
+// in the core's caches shows what is left once the memory waits are gone.
 constexpr int planes_per_frame = 2000;
+constexpr int cached_planes_per_frame = 200;
 constexpr int vertices = 24;
 constexpr int triangles = 12;
 
@@ -159,14 +162,14 @@ struct StaticFrame
     std::vector<RawPlane> raw;
     Camera camera;
 
-    StaticFrame()
+    explicit StaticFrame(int count)
     {
         if (!env.ok()) {
             return;
         }
         sys3d.reset_draw_state();
         sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
-        for (int n = 0; n < planes_per_frame; ++n) {
+        for (int n = 0; n < count; ++n) {
             planes.push_back(make_plane(n));
         }
     }
@@ -210,7 +213,7 @@ struct StaticFrame
         // The raw frame leaves the alpha test on, as the engine's does.
         const FrameCalls direct = raw_frame();
         if (!(engine == direct) || engine.errors != 0 ||
-            engine.draws != uint32_t(2 * planes_per_frame)) {
+            engine.draws != uint32_t(2 * planes.size())) {
             char text[160];
             std::snprintf(text, sizeof text,
                           "the engine and the raw calls differ: %u/%u draws, %u/%u states, "
@@ -234,7 +237,7 @@ void report(benchmark::State& state, const FrameCalls& f)
 void BM_DrawStaticPlanes(benchmark::State& state)
 {
     // Static planes draw from their own buffers; the screen size does not matter.
-    StaticFrame f;
+    StaticFrame f(int(state.range(0)));
     if (!f.check(state)) {
         return;
     }
@@ -244,12 +247,15 @@ void BM_DrawStaticPlanes(benchmark::State& state)
     }
     report(state, last);
 }
-BENCHMARK(BM_DrawStaticPlanes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawStaticPlanes)
+    ->Arg(planes_per_frame)
+    ->Arg(cached_planes_per_frame)
+    ->Unit(benchmark::kMicrosecond);
 
 // The baseline: the device calls of the same frame made directly.
 void BM_DrawStaticPlanesRawCalls(benchmark::State& state)
 {
-    StaticFrame f;
+    StaticFrame f(int(state.range(0)));
     if (!f.check(state)) {
         return;
     }
@@ -259,13 +265,16 @@ void BM_DrawStaticPlanesRawCalls(benchmark::State& state)
     }
     report(state, last);
 }
-BENCHMARK(BM_DrawStaticPlanesRawCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawStaticPlanesRawCalls)
+    ->Arg(planes_per_frame)
+    ->Arg(cached_planes_per_frame)
+    ->Unit(benchmark::kMicrosecond);
 
 // The baseline of earlier measures, which left out the program calls the
 // engine makes before each draw: kept to compare with those figures.
 void BM_DrawStaticPlanesRawCallsWithoutProgram(benchmark::State& state)
 {
-    StaticFrame f;
+    StaticFrame f(int(state.range(0)));
     if (!f.check(state)) {
         return;
     }
@@ -275,6 +284,9 @@ void BM_DrawStaticPlanesRawCallsWithoutProgram(benchmark::State& state)
     }
     report(state, last);
 }
-BENCHMARK(BM_DrawStaticPlanesRawCallsWithoutProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawStaticPlanesRawCallsWithoutProgram)
+    ->Arg(planes_per_frame)
+    ->Arg(cached_planes_per_frame)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

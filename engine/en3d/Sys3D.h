@@ -191,9 +191,19 @@ public:
 
     // Caches: a value goes to the device only when it differs.
     IDirect3DBaseTexture9* stage_texture[draw_stage_count];
+    // Written only by the cached setters and the start and reset steps;
+    // whoever writes an entry directly calls note_cache_written.
     StageRecord stage_state[draw_stage_count];
     uint32_t rs_cache[rs_slot_count];
     uint8_t rs_known[rs_slot_count]; // 1: the device holds rs_cache
+    // Counts writes of the two caches above; the blend switch reads it.
+    uint32_t cache_writes = 0;
+    void note_cache_written() { ++cache_writes; }
+    // The blend row that went out last (-1 none), its variant and the write
+    // count right after it.
+    int32_t blend_row_held = -1;
+    int8_t blend_row_variant = -1;
+    uint32_t blend_row_writes = 0;
     Light* light_slots[draw_stage_count];
     int32_t light_slots_used;
     uint32_t ttf_override[draw_stage_count]; // 0 none
@@ -564,6 +574,28 @@ private:
             state_changed = 1;
     }
     void drop_pending_animations();
+    // Steps 2 to 9.6 of apply_states on the pending record: true on the
+    // per-pixel path. The first form keeps the outcomes of the last inputs.
+    bool normalize_pending();
+    bool normalize_pending_now();
+    struct NormalInput
+    {
+        uint32_t feature_flags, shading_mode, blend_mode;
+        int32_t fog_stage, tint_stage, per_pixel_lighting;
+        uint32_t simultaneous_textures;
+        uint8_t vertex_format, advanced_shading;
+        bool operator==(const NormalInput&) const = default;
+    };
+    struct NormalMemo
+    {
+        NormalInput in;
+        uint32_t feature_flags, shading_mode, blend_mode;
+        int32_t fog_stage, tint_stage;
+        bool per_pixel, used;
+    };
+    static constexpr int normal_memo_size = 4;
+    NormalMemo normal_memo[normal_memo_size];
+    uint32_t normal_memo_next;
     // The common tail of apply_states: stage animations, transform-flag
     // overrides, shaders.
     void tail_animations_overrides_shaders();

@@ -201,12 +201,48 @@ struct CompiledRows
 
 constexpr CompiledRows compiled_rows;
 
+// The sets of row `to` that row `from` does not already make with the same
+// value, in `to`'s order; the last few pairs are kept.
+const CompiledRow& row_change(int from, int to, int variant)
+{
+    struct Kept
+    {
+        int16_t from = -1, to = -1;
+        int8_t variant = -1;
+        CompiledRow row;
+    };
+    static Kept kept[16];
+    Kept& k = kept[(from * 7 + to * 3 + variant) & 15];
+    if (k.from != from || k.to != to || k.variant != variant) {
+        const CompiledRow& a = compiled_rows.rows[variant][from];
+        const CompiledRow& b = compiled_rows.rows[variant][to];
+        k.row.count = 0;
+        for (int i = 0; i < b.count; ++i) {
+            bool same = false;
+            for (int j = 0; j < a.count && !same; ++j)
+                same = a.steps[j].stage == b.steps[i].stage && a.steps[j].slot == b.steps[i].slot &&
+                       a.steps[j].value == b.steps[i].value;
+            if (!same)
+                k.row.steps[k.row.count++] = b.steps[i];
+        }
+        k.from = static_cast<int16_t>(from);
+        k.to = static_cast<int16_t>(to);
+        k.variant = static_cast<int8_t>(variant);
+    }
+    return k.row;
+}
+
 } // namespace
 
 void Sys3D::set_blend_row(uint32_t mode)
 {
-    const bool blend_states = !(caps.PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE);
-    const CompiledRow& r = compiled_rows.rows[blend_states ? 1 : 0][mode];
+    const int variant = (caps.PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE) ? 0 : 1;
+    // While no cached state was written since the last row went out, the
+    // caches hold that row's values: only the sets that differ can send.
+    const bool held =
+        blend_row_held >= 0 && blend_row_variant == variant && blend_row_writes == cache_writes;
+    const CompiledRow& r = held ? row_change(blend_row_held, static_cast<int>(mode), variant)
+                                : compiled_rows.rows[variant][mode];
     for (int i = 0; i < r.count; ++i) {
         const BlendStep& st = r.steps[i];
         if (st.stage < 0)
@@ -214,6 +250,9 @@ void Sys3D::set_blend_row(uint32_t mode)
         else
             set_tss(st.stage, st.slot, st.value);
     }
+    blend_row_held = static_cast<int32_t>(mode);
+    blend_row_variant = static_cast<int8_t>(variant);
+    blend_row_writes = cache_writes;
 }
 
 void Sys3D::apply_blend_mode()

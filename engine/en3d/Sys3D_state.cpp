@@ -89,28 +89,6 @@ void Sys3D::apply_states()
         tail_animations_overrides_shaders();
         return;
     }
-    uint32_t& flags = pending.feature_flags;
-    const uint32_t shading = pending.shading_mode;
-    const uint32_t simultaneous = caps.MaxSimultaneousTextures;
-
-    if (!is_one_of<22, 29, 28, 27, 23, 36, 37, 33>(shading))
-        flags &= ~dff_special;
-    if (is_one_of<23, 22, 33>(shading))
-        flags &= ~fog_all;
-    if (flags & dff_special) {
-        uint32_t kept =
-            (flags & dff_shadow_receiver) ? (dff_special | dff_shadow_receiver) : dff_special;
-        if (flags & dff_tint)
-            kept |= dff_tint;
-        flags = kept;
-    }
-    if (pending.blend_mode == 26 && !(flags & dff_blend26))
-        pending.blend_mode = 0;
-    if (is_one_of<38, 39, 54, 55>(shading))
-        flags |= dff_tint;
-    if ((shading >> 24) == 0x01)
-        flags &= ~dff_tint;
-
     auto select_shaders = [this]() {
         // Step S: the shaders the managers pick for the pending record.
         const VShaderEntry* vs =
@@ -147,9 +125,90 @@ void Sys3D::apply_states()
         blend_override_applied = blend_override_pending;
     };
 
-    bool per_pixel = per_pixel_lighting && pending.vertex_format == 5 && (flags & dff_per_pixel) &&
-                     (pending.blend_mode == 20 || pending.blend_mode == 21) &&
-                     is_pixel_shader_mode(shading);
+    if (normalize_pending()) {
+        select_shaders();
+        if (anim_applied_stages != 0)
+            remove_stage_animations();
+        compare_and_switch();
+        apply_transform_flag_overrides();
+        if (anim_pending_stages != 0)
+            apply_stage_animations();
+        anim_start_time = 0;
+        apply_shaders();
+        return;
+    }
+    if (anim_applied_stages != 0)
+        remove_stage_animations();
+    select_shaders();
+    compare_and_switch();
+    tail_animations_overrides_shaders();
+}
+
+bool Sys3D::normalize_pending()
+{
+    // A texture effect's stages come from its record, which may change.
+    if ((pending.shading_mode >> 24) == 0x01)
+        return normalize_pending_now();
+    // The same requests come back run after run: their outcome is kept.
+    const NormalInput in = {pending.feature_flags,
+                            pending.shading_mode,
+                            pending.blend_mode,
+                            fog_stage_pending,
+                            tint_stage_pending,
+                            per_pixel_lighting,
+                            caps.MaxSimultaneousTextures,
+                            pending.vertex_format,
+                            advanced_shading};
+    for (const NormalMemo& m : normal_memo) {
+        if (m.used && m.in == in) {
+            pending.feature_flags = m.feature_flags;
+            pending.shading_mode = m.shading_mode;
+            pending.blend_mode = m.blend_mode;
+            fog_stage_pending = m.fog_stage;
+            tint_stage_pending = m.tint_stage;
+            return m.per_pixel;
+        }
+    }
+    const bool per_pixel = normalize_pending_now();
+    NormalMemo& m = normal_memo[normal_memo_next++ % normal_memo_size];
+    m = {in,
+         pending.feature_flags,
+         pending.shading_mode,
+         pending.blend_mode,
+         fog_stage_pending,
+         tint_stage_pending,
+         per_pixel,
+         true};
+    return per_pixel;
+}
+
+bool Sys3D::normalize_pending_now()
+{
+    uint32_t& flags = pending.feature_flags;
+    const uint32_t shading = pending.shading_mode;
+    const uint32_t simultaneous = caps.MaxSimultaneousTextures;
+
+    if (!is_one_of<22, 29, 28, 27, 23, 36, 37, 33>(shading))
+        flags &= ~dff_special;
+    if (is_one_of<23, 22, 33>(shading))
+        flags &= ~fog_all;
+    if (flags & dff_special) {
+        uint32_t kept =
+            (flags & dff_shadow_receiver) ? (dff_special | dff_shadow_receiver) : dff_special;
+        if (flags & dff_tint)
+            kept |= dff_tint;
+        flags = kept;
+    }
+    if (pending.blend_mode == 26 && !(flags & dff_blend26))
+        pending.blend_mode = 0;
+    if (is_one_of<38, 39, 54, 55>(shading))
+        flags |= dff_tint;
+    if ((shading >> 24) == 0x01)
+        flags &= ~dff_tint;
+
+    const bool per_pixel =
+        per_pixel_lighting && pending.vertex_format == 5 && (flags & dff_per_pixel) &&
+        (pending.blend_mode == 20 || pending.blend_mode == 21) && is_pixel_shader_mode(shading);
     if (per_pixel) {
         if ((flags & fog_4_8) && simultaneous > 4) {
             fog_stage_pending = 4;
@@ -163,16 +222,7 @@ void Sys3D::apply_states()
             flags &= ~dff_tint;
             tint_stage_pending = -1;
         }
-        select_shaders();
-        if (anim_applied_stages != 0)
-            remove_stage_animations();
-        compare_and_switch();
-        apply_transform_flag_overrides();
-        if (anim_pending_stages != 0)
-            apply_stage_animations();
-        anim_start_time = 0;
-        apply_shaders();
-        return;
+        return true;
     }
 
     if (pending.blend_mode == 20)
@@ -183,12 +233,7 @@ void Sys3D::apply_states()
         pending.shading_mode = 1;
     flags &= ~dff_per_pixel;
     set_fog_tint_stages_normal();
-
-    if (anim_applied_stages != 0)
-        remove_stage_animations();
-    select_shaders();
-    compare_and_switch();
-    tail_animations_overrides_shaders();
+    return false;
 }
 
 void Sys3D::tail_animations_overrides_shaders()
@@ -423,6 +468,7 @@ void Sys3D::store_rs(int slot, uint32_t value)
         return;
     rs_cache[slot] = value;
     rs_known[slot] = 1;
+    ++cache_writes;
     if (device)
         device->SetRenderState(render_state_of_slot[slot], value);
 }
@@ -436,6 +482,7 @@ void Sys3D::store_tss(int stage, int slot, uint32_t value)
         return;
     r.v[slot] = value;
     r.known[slot] = 1;
+    ++cache_writes;
     send_stage_state(stage, slot, value);
 }
 
@@ -556,6 +603,7 @@ void mark_unknown(StageRecord& r)
 
 void Sys3D::mark_states_unknown()
 {
+    ++cache_writes;
     for (int slot = 0; slot < rs_slot_count; ++slot) {
         rs_cache[slot] = state_unknown;
         rs_known[slot] = 0;
@@ -582,6 +630,7 @@ void Sys3D::init_draw_state()
 
 void Sys3D::restore_draw_state()
 {
+    ++cache_writes;
     light_slots_used = 0;
     set_default_states();
 
@@ -655,5 +704,6 @@ void Sys3D::read_texture_factor()
         device->GetRenderState(D3DRS_TEXTUREFACTOR, &factor);
     rs_cache[rs_texturefactor] = factor;
     rs_known[rs_texturefactor] = 1;
+    ++cache_writes;
     applied.texture_factor = factor;
 }
