@@ -189,7 +189,7 @@ struct StaticFrame
         env.dev->EndScene();
         return FrameCalls::of(env.dev);
     }
-    FrameCalls raw_frame(bool with_program = true)
+    FrameCalls raw_frame(bool with_program)
     {
         null_device_reset_stats(env.dev);
         env.dev->BeginScene();
@@ -211,7 +211,7 @@ struct StaticFrame
             raw.push_back(raw_calls(*p));
         }
         // The raw frame leaves the alpha test on, as the engine's does.
-        const FrameCalls direct = raw_frame();
+        const FrameCalls direct = raw_frame(true);
         if (!(engine == direct) || engine.errors != 0 ||
             engine.draws != uint32_t(2 * planes.size())) {
             char text[160];
@@ -234,18 +234,25 @@ void report(benchmark::State& state, const FrameCalls& f)
     state.counters["draw_calls_per_frame"] = double(f.draws);
 }
 
-void BM_DrawStaticPlanes(benchmark::State& state)
+// Times one kind of frame over the planes of the argument, once both
+// kinds are seen to send the same.
+template <class Frame> void time_frames(benchmark::State& state, Frame frame)
 {
-    // Static planes draw from their own buffers; the screen size does not matter.
     StaticFrame f(int(state.range(0)));
     if (!f.check(state)) {
         return;
     }
     FrameCalls last{};
     for (auto _ : state) {
-        last = f.engine_frame();
+        last = frame(f);
     }
     report(state, last);
+}
+
+void BM_DrawStaticPlanes(benchmark::State& state)
+{
+    // Static planes draw from their own buffers; the screen size does not matter.
+    time_frames(state, [](StaticFrame& f) { return f.engine_frame(); });
 }
 BENCHMARK(BM_DrawStaticPlanes)
     ->Arg(planes_per_frame)
@@ -255,15 +262,7 @@ BENCHMARK(BM_DrawStaticPlanes)
 // The baseline: the device calls of the same frame made directly.
 void BM_DrawStaticPlanesRawCalls(benchmark::State& state)
 {
-    StaticFrame f(int(state.range(0)));
-    if (!f.check(state)) {
-        return;
-    }
-    FrameCalls last{};
-    for (auto _ : state) {
-        last = f.raw_frame();
-    }
-    report(state, last);
+    time_frames(state, [](StaticFrame& f) { return f.raw_frame(true); });
 }
 BENCHMARK(BM_DrawStaticPlanesRawCalls)
     ->Arg(planes_per_frame)
@@ -274,15 +273,7 @@ BENCHMARK(BM_DrawStaticPlanesRawCalls)
 // engine makes before each draw: kept to compare with those figures.
 void BM_DrawStaticPlanesRawCallsWithoutProgram(benchmark::State& state)
 {
-    StaticFrame f(int(state.range(0)));
-    if (!f.check(state)) {
-        return;
-    }
-    FrameCalls last{};
-    for (auto _ : state) {
-        last = f.raw_frame(false);
-    }
-    report(state, last);
+    time_frames(state, [](StaticFrame& f) { return f.raw_frame(false); });
 }
 BENCHMARK(BM_DrawStaticPlanesRawCallsWithoutProgram)
     ->Arg(planes_per_frame)

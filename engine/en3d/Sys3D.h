@@ -574,8 +574,9 @@ private:
             state_changed = 1;
     }
     void drop_pending_animations();
-    // Steps 2 to 9.6 of apply_states on the pending record: true on the
-    // per-pixel path. The first form keeps the outcomes of the last inputs.
+    // The flag, mode and stage rules of apply_states on the pending record:
+    // true on the per-pixel path. The first form keeps the outcomes of the
+    // last few inputs.
     bool normalize_pending();
     bool normalize_pending_now();
     struct NormalInput

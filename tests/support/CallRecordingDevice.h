@@ -308,32 +308,32 @@ public:
     }
     HRESULT SetVertexShaderConstantF(uint32_t s, const float* d, uint32_t n) override
     {
-        note("SetVertexShaderConstantF " + num(s) + " " + (d ? bytes(d, 16 * n) : "null"));
+        constants("SetVertexShaderConstantF", s, d, 16 * n);
         return inner_->SetVertexShaderConstantF(s, d, n);
     }
     HRESULT SetVertexShaderConstantI(uint32_t s, const int32_t* d, uint32_t n) override
     {
-        note("SetVertexShaderConstantI " + num(s) + " " + (d ? bytes(d, 16 * n) : "null"));
+        constants("SetVertexShaderConstantI", s, d, 16 * n);
         return inner_->SetVertexShaderConstantI(s, d, n);
     }
     HRESULT SetVertexShaderConstantB(uint32_t s, const int32_t* d, uint32_t n) override
     {
-        note("SetVertexShaderConstantB " + num(s) + " " + (d ? bytes(d, 4 * n) : "null"));
+        constants("SetVertexShaderConstantB", s, d, 4 * n);
         return inner_->SetVertexShaderConstantB(s, d, n);
     }
     HRESULT SetPixelShaderConstantF(uint32_t s, const float* d, uint32_t n) override
     {
-        note("SetPixelShaderConstantF " + num(s) + " " + (d ? bytes(d, 16 * n) : "null"));
+        constants("SetPixelShaderConstantF", s, d, 16 * n);
         return inner_->SetPixelShaderConstantF(s, d, n);
     }
     HRESULT SetPixelShaderConstantI(uint32_t s, const int32_t* d, uint32_t n) override
     {
-        note("SetPixelShaderConstantI " + num(s) + " " + (d ? bytes(d, 16 * n) : "null"));
+        constants("SetPixelShaderConstantI", s, d, 16 * n);
         return inner_->SetPixelShaderConstantI(s, d, n);
     }
     HRESULT SetPixelShaderConstantB(uint32_t s, const int32_t* d, uint32_t n) override
     {
-        note("SetPixelShaderConstantB " + num(s) + " " + (d ? bytes(d, 4 * n) : "null"));
+        constants("SetPixelShaderConstantB", s, d, 4 * n);
         return inner_->SetPixelShaderConstantB(s, d, n);
     }
 
@@ -365,6 +365,10 @@ private:
             log.push_back(std::move(entry));
     }
     static std::string num(uint32_t v) { return std::to_string(v); }
+    void constants(const char* call, uint32_t start, const void* data, size_t size)
+    {
+        note(std::string(call) + " " + num(start) + " " + (data ? bytes(data, size) : "null"));
+    }
     static std::string bytes(const void* p, size_t n)
     {
         std::string s;
