@@ -2,7 +2,8 @@
 // placed by its own frame and sorted into two material runs (opaque and
 // alpha-tested). Reports the state changes that reach the device, the
 // transforms and the draw calls per frame beside the time, and the same
-// device calls made directly, without the engine, as the baseline.
+// device calls made directly, without the engine, as the baseline (checked
+// call kind by call kind before timing).
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
 #include "en3d/Camera.h"
@@ -20,7 +21,10 @@
 
 namespace {
 
+// The frame of the goal; a frame small enough for the planes' data to stay
+// in the core's caches shows what is left once the memory waits are gone.
 constexpr int planes_per_frame = 2000;
+constexpr int cached_planes_per_frame = 200;
 constexpr int vertices = 24;
 constexpr int triangles = 12;
 
@@ -49,8 +53,9 @@ std::unique_ptr<Plane> make_plane(int n)
 }
 
 // What the engine sends for a plane in steady state: its world matrix, its
-// buffers, and per material run the material, the alpha-test switch and
-// one draw.
+// buffers, and per material run the material, the alpha-test switch, the
+// fixed-function program (no vertex shader, the format's FVF, no pixel
+// shader: the state apply sends them before every draw) and one draw.
 struct RawRun
 {
     D3DMATERIAL9 material;
@@ -62,7 +67,7 @@ struct RawPlane
     D3DMATRIX world;
     IDirect3DVertexBuffer9* vb;
     IDirect3DIndexBuffer9* ib;
-    uint32_t stride;
+    uint32_t stride, fvf;
     RawRun runs[2];
     int run_count;
 };
@@ -74,6 +79,7 @@ RawPlane raw_calls(Plane& p)
     r.vb = p.vertex_buffer;
     r.ib = p.index_buffer;
     r.stride = vertex_format_info(p.vertex_format).stride;
+    r.fvf = vertex_format_info(p.vertex_format).fvf;
     for (int32_t s = 0; s < p.primitive_count && r.run_count < 2;) {
         const Plane::Run run = p.run_at(s);
         RawRun& out = r.runs[r.run_count++];
@@ -88,7 +94,9 @@ RawPlane raw_calls(Plane& p)
     return r;
 }
 
-void draw_raw(IDirect3DDevice9* dev, const std::vector<RawPlane>& planes)
+// with_program: the three program calls of each run too, as the engine
+// makes them; without, the figure of earlier measures.
+void draw_raw(IDirect3DDevice9* dev, const std::vector<RawPlane>& planes, bool with_program)
 {
     for (const RawPlane& p : planes) {
         dev->SetTransform(D3DTS_WORLD, &p.world);
@@ -98,6 +106,11 @@ void draw_raw(IDirect3DDevice9* dev, const std::vector<RawPlane>& planes)
             const RawRun& r = p.runs[i];
             dev->SetMaterial(&r.material);
             dev->SetRenderState(D3DRS_ALPHATESTENABLE, r.alpha_test);
+            if (with_program) {
+                dev->SetVertexShader(nullptr);
+                dev->SetFVF(p.fvf);
+                dev->SetPixelShader(nullptr);
+            }
             dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, r.low, r.vertices, r.start, r.count);
         }
     }
@@ -114,7 +127,8 @@ bool same_draw(const NullDrawRecord& a, const NullDrawRecord& b)
 // The counts both ways must agree on, frame for frame.
 struct FrameCalls
 {
-    uint32_t state_sends, transforms, streams, indices, materials, draws, primitives, errors;
+    uint32_t state_sends, transforms, streams, indices, materials, textures, programs, draws,
+        primitives, errors;
     NullDrawRecord last_draw;
 
     static FrameCalls of(IDirect3DDevice9* dev)
@@ -125,6 +139,8 @@ struct FrameCalls
                 s.stream_source_sets,
                 s.index_sets,
                 s.material_sets,
+                s.texture_binds,
+                s.vertex_shader_sets + s.fvf_sets + s.pixel_shader_sets,
                 s.draw_calls,
                 s.primitives,
                 s.draw_errors,
@@ -133,9 +149,9 @@ struct FrameCalls
     bool operator==(const FrameCalls& o) const
     {
         return state_sends == o.state_sends && transforms == o.transforms && streams == o.streams &&
-               indices == o.indices && materials == o.materials && draws == o.draws &&
-               primitives == o.primitives && errors == o.errors &&
-               same_draw(last_draw, o.last_draw);
+               indices == o.indices && materials == o.materials && textures == o.textures &&
+               programs == o.programs && draws == o.draws && primitives == o.primitives &&
+               errors == o.errors && same_draw(last_draw, o.last_draw);
     }
 };
 
@@ -146,14 +162,14 @@ struct StaticFrame
     std::vector<RawPlane> raw;
     Camera camera;
 
-    StaticFrame()
+    explicit StaticFrame(int count)
     {
         if (!env.ok()) {
             return;
         }
         sys3d.reset_draw_state();
         sys3d.vertex_buffer_usage = sys3d.index_buffer_usage = D3DUSAGE_WRITEONLY;
-        for (int n = 0; n < planes_per_frame; ++n) {
+        for (int n = 0; n < count; ++n) {
             planes.push_back(make_plane(n));
         }
     }
@@ -173,11 +189,11 @@ struct StaticFrame
         env.dev->EndScene();
         return FrameCalls::of(env.dev);
     }
-    FrameCalls raw_frame()
+    FrameCalls raw_frame(bool with_program)
     {
         null_device_reset_stats(env.dev);
         env.dev->BeginScene();
-        draw_raw(env.dev, raw);
+        draw_raw(env.dev, raw, with_program);
         env.dev->EndScene();
         return FrameCalls::of(env.dev);
     }
@@ -195,15 +211,15 @@ struct StaticFrame
             raw.push_back(raw_calls(*p));
         }
         // The raw frame leaves the alpha test on, as the engine's does.
-        const FrameCalls direct = raw_frame();
+        const FrameCalls direct = raw_frame(true);
         if (!(engine == direct) || engine.errors != 0 ||
-            engine.draws != uint32_t(2 * planes_per_frame)) {
+            engine.draws != uint32_t(2 * planes.size())) {
             char text[160];
             std::snprintf(text, sizeof text,
                           "the engine and the raw calls differ: %u/%u draws, %u/%u states, "
-                          "%u/%u transforms",
+                          "%u/%u transforms, %u/%u program calls",
                           engine.draws, direct.draws, engine.state_sends, direct.state_sends,
-                          engine.transforms, direct.transforms);
+                          engine.transforms, direct.transforms, engine.programs, direct.programs);
             state.SkipWithError(text);
             return false;
         }
@@ -218,34 +234,50 @@ void report(benchmark::State& state, const FrameCalls& f)
     state.counters["draw_calls_per_frame"] = double(f.draws);
 }
 
-void BM_DrawStaticPlanes(benchmark::State& state)
+// Times one kind of frame over the planes of the argument, once both
+// kinds are seen to send the same.
+template <class Frame> void time_frames(benchmark::State& state, Frame frame)
 {
-    // Static planes draw from their own buffers; the screen size does not matter.
-    StaticFrame f;
+    StaticFrame f(int(state.range(0)));
     if (!f.check(state)) {
         return;
     }
     FrameCalls last{};
     for (auto _ : state) {
-        last = f.engine_frame();
+        last = frame(f);
     }
     report(state, last);
 }
-BENCHMARK(BM_DrawStaticPlanes)->Unit(benchmark::kMillisecond);
+
+void BM_DrawStaticPlanes(benchmark::State& state)
+{
+    // Static planes draw from their own buffers; the screen size does not matter.
+    time_frames(state, [](StaticFrame& f) { return f.engine_frame(); });
+}
+BENCHMARK(BM_DrawStaticPlanes)
+    ->Arg(planes_per_frame)
+    ->Arg(cached_planes_per_frame)
+    ->Unit(benchmark::kMicrosecond);
 
 // The baseline: the device calls of the same frame made directly.
 void BM_DrawStaticPlanesRawCalls(benchmark::State& state)
 {
-    StaticFrame f;
-    if (!f.check(state)) {
-        return;
-    }
-    FrameCalls last{};
-    for (auto _ : state) {
-        last = f.raw_frame();
-    }
-    report(state, last);
+    time_frames(state, [](StaticFrame& f) { return f.raw_frame(true); });
 }
-BENCHMARK(BM_DrawStaticPlanesRawCalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawStaticPlanesRawCalls)
+    ->Arg(planes_per_frame)
+    ->Arg(cached_planes_per_frame)
+    ->Unit(benchmark::kMicrosecond);
+
+// The baseline of earlier measures, which left out the program calls the
+// engine makes before each draw: kept to compare with those figures.
+void BM_DrawStaticPlanesRawCallsWithoutProgram(benchmark::State& state)
+{
+    time_frames(state, [](StaticFrame& f) { return f.raw_frame(false); });
+}
+BENCHMARK(BM_DrawStaticPlanesRawCallsWithoutProgram)
+    ->Arg(planes_per_frame)
+    ->Arg(cached_planes_per_frame)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -310,6 +310,7 @@ void GlowFx::mask_pass(Camera* camera, int32_t argument, IDirect3DSurface9* mask
             // What the device had is not known: the next set sends again.
             s.rs_cache[slots[i]] = saved[i];
             s.rs_known[slots[i]] = 0;
+            s.note_cache_written();
         }
     }
     s.set_rs_colorwriteenable(15);

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -66,27 +67,48 @@ const char* find_name(const char* text, const char* part)
 
 // ---- runs and the sharing clone's borrowed fields
 
-Plane::Run Plane::run_at(int32_t start) const
+namespace {
+
+inline void range_of(const Plane& p, int material, uint16_t& low, uint16_t& high)
 {
-    Run r{};
+    if (p.material_vertex_ranges && material >= 0 && material < p.material_count) {
+        low = p.material_vertex_ranges[2 * material];
+        high = p.material_vertex_ranges[2 * material + 1];
+    } else {
+        low = 0;
+        high = static_cast<uint16_t>(p.vertex_count > 0 ? p.vertex_count - 1 : 0);
+    }
+}
+
+// The run rules, inline for the draw loop; run_at answers the same.
+inline Plane::Run run_from(const Plane& p, int32_t start)
+{
+    Plane::Run r;
     r.start = start;
-    r.material = primitive_materials[start];
+    r.material = p.primitive_materials[start];
     const int32_t m = r.material;
     // A material past the count (drawn with the default material) has no
     // entries in the per-material arrays.
-    const bool known = m < material_count;
-    if (primitive_count < 2 || material_count < 2) {
-        r.end = primitive_count;
-    } else if (material_ends && known && material_ends[m] > start) {
-        r.end = std::min<int32_t>(material_ends[m], primitive_count);
+    const bool known = m < p.material_count;
+    if (p.primitive_count < 2 || p.material_count < 2) {
+        r.end = p.primitive_count;
+    } else if (p.material_ends && known && p.material_ends[m] > start) {
+        r.end = std::min<int32_t>(p.material_ends[m], p.primitive_count);
     } else {
         r.end = start + 1;
-        while (r.end < primitive_count && primitive_materials[r.end] == m) {
+        while (r.end < p.primitive_count && p.primitive_materials[r.end] == m) {
             ++r.end;
         }
     }
-    plane_draw::vertex_range(*this, m, r.low, r.high);
+    range_of(p, m, r.low, r.high);
     return r;
+}
+
+} // namespace
+
+Plane::Run Plane::run_at(int32_t start) const
+{
+    return run_from(*this, start);
 }
 
 void Plane::borrow_source_fields()
@@ -236,13 +258,7 @@ void restore_lights(Camera* camera, bool& lights_suspended)
 
 void vertex_range(const Plane& p, int material, uint16_t& low, uint16_t& high)
 {
-    if (p.material_vertex_ranges && material >= 0 && material < p.material_count) {
-        low = p.material_vertex_ranges[2 * material];
-        high = p.material_vertex_ranges[2 * material + 1];
-    } else {
-        low = 0;
-        high = static_cast<uint16_t>(p.vertex_count > 0 ? p.vertex_count - 1 : 0);
-    }
+    range_of(p, material, low, high);
 }
 
 bool material_run(const Plane& p, int material, Plane::Run& run)
@@ -553,7 +569,7 @@ DefaultMaterial::~DefaultMaterial()
 PlaneMaterial& DefaultMaterial::get()
 {
     if (!material_) {
-        material_.emplace();
+        material_ = new (storage_) PlaneMaterial;
         material_->init();
     }
     return *material_;
@@ -594,12 +610,20 @@ void draw_run(Plane& p, Camera* camera, const Plane::Run& run, const PlaneMateri
         s.state_changed = 1;
     }
 
-    p.apply_uv_animation(m);
-    if (vshader_current()) {
+    // Most planes have no UV animation, texture effect or mirror point:
+    // those steps are skipped without a call.
+    if (p.uv_animation > 0) {
+        p.apply_uv_animation(m);
+    } else {
+        s.clear_stage_animations();
+    }
+    if (s.vshader && vshader_current()) {
         sys3d.vshader->set_material_scale(
             states.shading_kind == 33 ? (camera ? camera->depth_scale : 0.0f) / 2000.0f : 1.0f);
     }
-    step_texture_effect(p, camera, textured, states.shading_kind);
+    if (is_effect_kind(states.shading_kind) || p.reflection_mode == 2) {
+        step_texture_effect(p, camera, textured, states.shading_kind);
+    }
 
     const int overlay = overlay_stage(p, states, m);
     if (overlay >= 0 && !is_range) {
@@ -625,7 +649,9 @@ void draw_run(Plane& p, Camera* camera, const Plane::Run& run, const PlaneMateri
     if (overlay >= 0 && is_range) {
         set_overlay(p, m, overlay);
     }
-    send_shader_constants(p, camera);
+    if (p.vertex_format == 7 || p.vertex_format == 8) {
+        send_shader_constants(p, camera);
+    }
     draw_primitives(p, run.start, run.end, run.low, run.high);
     if (overlay >= 0) {
         clear_overlay(overlay);
@@ -665,8 +691,37 @@ bool some_material_matches(const Plane& p, int32_t filter)
 
 } // namespace
 
+namespace {
+
+// A plane's draw reads a few small blocks of its own that live apart in
+// memory (materials, frames, run arrays, buffers); asked for together up
+// front, their loads overlap instead of waiting on each other in turn.
+void prefetch_draw_data(const Plane& p)
+{
+    const Plane& g = p.geometry();
+    __builtin_prefetch(g.primitive_materials);
+    __builtin_prefetch(g.material_ends);
+    __builtin_prefetch(g.material_vertex_ranges);
+    if (p.frames) {
+        __builtin_prefetch(p.frames);
+        __builtin_prefetch(reinterpret_cast<const char*>(p.frames) + 64);
+    }
+    if (p.materials) {
+        const int n = p.material_count < 4 ? p.material_count : 4;
+        const auto* m = reinterpret_cast<const char*>(p.materials);
+        for (size_t b = 0; b < n * sizeof(PlaneMaterial); b += 64) {
+            __builtin_prefetch(m + b);
+        }
+    }
+    __builtin_prefetch(p.vertex_buffer);
+    __builtin_prefetch(p.index_buffer);
+}
+
+} // namespace
+
 void Plane::draw(Camera* camera, int pass, PlaneMaterial* given)
 {
+    prefetch_draw_data(*this);
     draw_with(camera, pass, given, DrawMode{});
 }
 
@@ -740,7 +795,7 @@ void Plane::draw_with(Camera* camera, int pass, PlaneMaterial* given, const Draw
         }
     } else {
         for (int32_t s = 0; s < primitive_count;) {
-            const Run run = run_at(s);
+            const Run run = run_from(*this, s);
             s = run.end;
             PlaneMaterial& m = run.material < material_count ? mats[run.material] : fallback.get();
             if (!in_pass(m, pass) ||

@@ -8,7 +8,6 @@
 #include "en3d/Plane.h"
 
 #include <cstdint>
-#include <optional>
 
 // The full draw and its two close variants differ only in these choices.
 struct Plane::DrawMode
@@ -85,8 +84,10 @@ public:
     PlaneMaterial& get();
 
 private:
-    // Made on first use only: nearly every draw needs none.
-    std::optional<PlaneMaterial> material_;
+    // Made on first use only: nearly every draw needs none, so the storage
+    // is not even cleared before.
+    alignas(PlaneMaterial) unsigned char storage_[sizeof(PlaneMaterial)];
+    PlaneMaterial* material_ = nullptr;
 };
 
 } // namespace plane_draw

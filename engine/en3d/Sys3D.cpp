@@ -45,6 +45,8 @@ Sys3D::Sys3D()
 {
     std::memset(static_cast<void*>(this), 0, sizeof *this);
     advanced_shading = 1;
+    blend_row_held = -1;
+    blend_row_variant = -1;
 }
 
 Sys3D::~Sys3D()

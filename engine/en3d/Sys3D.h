@@ -191,9 +191,19 @@ public:
 
     // Caches: a value goes to the device only when it differs.
     IDirect3DBaseTexture9* stage_texture[draw_stage_count];
+    // Written only by the cached setters and the start and reset steps;
+    // whoever writes an entry directly calls note_cache_written.
     StageRecord stage_state[draw_stage_count];
     uint32_t rs_cache[rs_slot_count];
     uint8_t rs_known[rs_slot_count]; // 1: the device holds rs_cache
+    // Counts writes of the two caches above; the blend switch reads it.
+    uint32_t cache_writes = 0;
+    void note_cache_written() { ++cache_writes; }
+    // The blend row that went out last (-1 none), its variant and the write
+    // count right after it.
+    int32_t blend_row_held = -1;
+    int8_t blend_row_variant = -1;
+    uint32_t blend_row_writes = 0;
     Light* light_slots[draw_stage_count];
     int32_t light_slots_used;
     uint32_t ttf_override[draw_stage_count]; // 0 none
@@ -217,20 +227,53 @@ public:
     float gamma;
     int32_t colour_offsets[3];
 
-    // Requests for the next draw.
-    void set_blend_mode(uint32_t mode);
-    void set_shading_mode(uint32_t mode);
-    void set_filter_group(uint32_t group);
-    void set_shading_flags(uint32_t flags);
-    void set_material_flags(uint32_t flags);
-    void set_blend_override(int32_t value);
-    void set_texture_factor(uint32_t colour);
-    void set_texture_control(uint32_t number);
+    // Requests for the next draw: each a compare and a store, inline since
+    // every run of every plane makes them.
+    void set_blend_mode(uint32_t mode) { request(pending.blend_mode, applied.blend_mode, mode); }
+    void set_shading_mode(uint32_t mode)
+    {
+        request(pending.shading_mode, applied.shading_mode, mode);
+    }
+    void set_filter_group(uint32_t group)
+    {
+        request(pending.filter_group, applied.filter_group, group);
+    }
+    void set_shading_flags(uint32_t flags)
+    {
+        request(pending.feature_flags, applied.feature_flags, flags);
+    }
+    void set_material_flags(uint32_t flags)
+    {
+        request(pending.material_flags, applied.material_flags, flags);
+    }
+    void set_blend_override(int32_t value)
+    {
+        request(blend_override_pending, blend_override_applied, value);
+    }
+    void set_texture_factor(uint32_t colour)
+    {
+        if (applied.texture_factor == colour && pending.texture_factor == colour)
+            return;
+        pending.texture_factor = colour;
+        state_changed = 1;
+    }
+    void set_texture_control(uint32_t number) { pending.texture_control = number; }
     void set_stage_animation(int stage, const TexTran* animation);
     // set_stage_animation (stage, none) for every stage, in one call.
-    void clear_stage_animations();
+    void clear_stage_animations()
+    {
+        if (anim_applied_stages != 0)
+            state_changed = 1;
+        if (anim_pending_stages != 0)
+            drop_pending_animations();
+    }
     // The vertex writes ask for their format with it.
-    void request_vertex_format(int format);
+    void request_vertex_format(int format)
+    {
+        pending.vertex_format = static_cast<uint8_t>(format);
+        if (pending.vertex_format != applied.vertex_format)
+            state_changed = 1;
+    }
 
     uint32_t get_blend_mode() const { return applied.blend_mode; }
     uint32_t get_shading_mode() const { return applied.shading_mode; }
@@ -241,7 +284,14 @@ public:
     void get_texture_factor(uint32_t* out) const { *out = applied.texture_factor; }
     const TexTran* get_stage_animation(int stage) const;
 
-    uint32_t filter_shading_flags(uint32_t flags) const;
+    uint32_t filter_shading_flags(uint32_t flags) const
+    {
+        if (flags & dff_fog_off)
+            flags &= ~(dff_fog_2 | dff_fog_4 | dff_fog_8);
+        if ((flags & dff_blend26) && pending.blend_mode != 26)
+            flags &= ~dff_blend26;
+        return flags;
+    }
 
     // Makes the device match the pending record; right before each draw.
     void apply_states();
@@ -512,6 +562,45 @@ public:
     void write_draw_log(const char* file_name);
 
 private:
+    // The common rule of the requests: a value equal to the pending one
+    // changes nothing; a new one marks the state changed unless the device
+    // has it already.
+    template <class T> void request(T& pending_value, T applied_value, T value)
+    {
+        if (value == pending_value)
+            return;
+        pending_value = value;
+        if (value != applied_value)
+            state_changed = 1;
+    }
+    void drop_pending_animations();
+    // The flag, mode and stage rules of apply_states on the pending record:
+    // true on the per-pixel path. The first form keeps the outcomes of the
+    // last few inputs.
+    bool normalize_pending();
+    bool normalize_pending_now();
+    struct NormalInput
+    {
+        uint32_t feature_flags, shading_mode, blend_mode;
+        int32_t fog_stage, tint_stage, per_pixel_lighting;
+        uint32_t simultaneous_textures;
+        uint8_t vertex_format, advanced_shading;
+        bool operator==(const NormalInput&) const = default;
+    };
+    struct NormalMemo
+    {
+        NormalInput in;
+        uint32_t feature_flags, shading_mode, blend_mode;
+        int32_t fog_stage, tint_stage;
+        bool per_pixel, used;
+    };
+    static constexpr int normal_memo_size = 4;
+    NormalMemo normal_memo[normal_memo_size];
+    uint32_t normal_memo_next;
+    // The common tail of apply_states: stage animations, transform-flag
+    // overrides, shaders.
+    void tail_animations_overrides_shaders();
+
     void blank_chain();
     uint32_t choose_vertex_processing() const;
 };

@@ -125,57 +125,134 @@ uint32_t blend_factor(uint32_t code)
     return D3DBLEND_ZERO;
 }
 
+namespace {
+
+// A row as the cached sets it makes, in the row's order: a render-state
+// slot (stage -1) or a stage-record slot, and the value.
+struct BlendStep
+{
+    int8_t stage = 0;
+    uint8_t slot = 0;
+    uint32_t value = 0;
+};
+struct CompiledRow
+{
+    uint8_t count = 0;
+    BlendStep steps[18] = {};
+};
+
+// Rows of modes 0 to 50, with and without their blend states (a depth-only
+// row leaves them out on devices with colour-write control).
+struct CompiledRows
+{
+    CompiledRow rows[2][51];
+
+    constexpr CompiledRows() : rows()
+    {
+        for (int with_blend = 0; with_blend < 2; ++with_blend)
+            for (int mode = 0; mode < 51; ++mode)
+                compile(rows[with_blend][mode], blend_rows[mode], with_blend != 0);
+    }
+
+    static constexpr void compile(CompiledRow& out, const BlendRow& r, bool blend_states)
+    {
+        out.count = 0;
+        auto rs = [&out](int slot, int32_t v) {
+            out.steps[out.count++] = {-1, static_cast<uint8_t>(slot), static_cast<uint32_t>(v)};
+        };
+        auto address = [&out](int stage, uint32_t v) {
+            out.steps[out.count++] = {static_cast<int8_t>(stage), ss_addressu, v};
+            out.steps[out.count++] = {static_cast<int8_t>(stage), ss_addressv, v};
+        };
+        if (r.lighting != K)
+            rs(rs_lighting, r.lighting);
+        if (r.zenable != K)
+            rs(rs_zenable, r.zenable);
+        if (r.zwrite != K)
+            rs(rs_zwriteenable, r.zwrite);
+        const int wrapped = r.addressing == addr_w0     ? 1
+                            : r.addressing == addr_w01  ? 2
+                            : r.addressing == addr_w012 ? 3
+                                                        : 0;
+        if (r.addressing == addr_c0)
+            address(0, D3DTADDRESS_CLAMP);
+        for (int s = 0; s < wrapped; ++s)
+            address(s, D3DTADDRESS_WRAP);
+        if (blend_states || !(r.extra & extra_depth_only)) {
+            if (r.alpha_blend != K)
+                rs(rs_alphablendenable, r.alpha_blend);
+            if (r.src)
+                rs(rs_srcblend, r.src);
+            if (r.dest)
+                rs(rs_destblend, r.dest);
+        }
+        if (r.alpha_test != K)
+            rs(rs_alphatestenable, r.alpha_test);
+        if (r.local_viewer != K)
+            rs(rs_localviewer, r.local_viewer);
+        if (r.specular != K)
+            rs(rs_specularenable, r.specular);
+        if (r.extra & extra_stencil_off)
+            rs(rs_stencilenable, 0);
+        if (r.extra & extra_blendop_max)
+            rs(rs_blendop, D3DBLENDOP_MAX);
+    }
+};
+
+constexpr CompiledRows compiled_rows;
+
+// The sets of row `to` that row `from` does not already make with the same
+// value, in `to`'s order; the last few pairs are kept.
+const CompiledRow& row_change(int from, int to, int variant)
+{
+    struct Kept
+    {
+        int16_t from = -1, to = -1;
+        int8_t variant = -1;
+        CompiledRow row;
+    };
+    static Kept kept[16];
+    Kept& k = kept[(from * 7 + to * 3 + variant) & 15];
+    if (k.from != from || k.to != to || k.variant != variant) {
+        const CompiledRow& a = compiled_rows.rows[variant][from];
+        const CompiledRow& b = compiled_rows.rows[variant][to];
+        k.row.count = 0;
+        for (int i = 0; i < b.count; ++i) {
+            bool same = false;
+            for (int j = 0; j < a.count && !same; ++j)
+                same = a.steps[j].stage == b.steps[i].stage && a.steps[j].slot == b.steps[i].slot &&
+                       a.steps[j].value == b.steps[i].value;
+            if (!same)
+                k.row.steps[k.row.count++] = b.steps[i];
+        }
+        k.from = static_cast<int16_t>(from);
+        k.to = static_cast<int16_t>(to);
+        k.variant = static_cast<int8_t>(variant);
+    }
+    return k.row;
+}
+
+} // namespace
+
 void Sys3D::set_blend_row(uint32_t mode)
 {
-    const BlendRow& r = blend_rows[mode];
-    if (r.lighting != K)
-        set_rs_lighting(static_cast<uint32_t>(r.lighting));
-    if (r.zenable != K)
-        set_rs_zenable(static_cast<uint32_t>(r.zenable));
-    if (r.zwrite != K)
-        set_rs_zwriteenable(static_cast<uint32_t>(r.zwrite));
-    int wrapped = 0;
-    switch (r.addressing) {
-    case addr_w0:
-        wrapped = 1;
-        break;
-    case addr_w01:
-        wrapped = 2;
-        break;
-    case addr_w012:
-        wrapped = 3;
-        break;
-    case addr_c0:
-        set_samp_addressu(0, D3DTADDRESS_CLAMP);
-        set_samp_addressv(0, D3DTADDRESS_CLAMP);
-        break;
-    case addr_keep:
-        break;
+    const int variant = (caps.PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE) ? 0 : 1;
+    // While no cached state was written since the last row went out, the
+    // caches hold that row's values: only the sets that differ can send.
+    const bool held =
+        blend_row_held >= 0 && blend_row_variant == variant && blend_row_writes == cache_writes;
+    const CompiledRow& r = held ? row_change(blend_row_held, static_cast<int>(mode), variant)
+                                : compiled_rows.rows[variant][mode];
+    for (int i = 0; i < r.count; ++i) {
+        const BlendStep& st = r.steps[i];
+        if (st.stage < 0)
+            set_rs(st.slot, st.value);
+        else
+            set_tss(st.stage, st.slot, st.value);
     }
-    for (int s = 0; s < wrapped; ++s) {
-        set_samp_addressu(s, D3DTADDRESS_WRAP);
-        set_samp_addressv(s, D3DTADDRESS_WRAP);
-    }
-    bool blend_states =
-        !(r.extra & extra_depth_only) || !(caps.PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE);
-    if (blend_states) {
-        if (r.alpha_blend != K)
-            set_rs_alphablendenable(static_cast<uint32_t>(r.alpha_blend));
-        if (r.src)
-            set_rs_srcblend(r.src);
-        if (r.dest)
-            set_rs_destblend(r.dest);
-    }
-    if (r.alpha_test != K)
-        set_rs_alphatestenable(static_cast<uint32_t>(r.alpha_test));
-    if (r.local_viewer != K)
-        set_rs_localviewer(static_cast<uint32_t>(r.local_viewer));
-    if (r.specular != K)
-        set_rs_specularenable(static_cast<uint32_t>(r.specular));
-    if (r.extra & extra_stencil_off)
-        set_rs_stencilenable(0);
-    if (r.extra & extra_blendop_max)
-        set_rs_blendop(D3DBLENDOP_MAX);
+    blend_row_held = static_cast<int32_t>(mode);
+    blend_row_variant = static_cast<int8_t>(variant);
+    blend_row_writes = cache_writes;
 }
 
 void Sys3D::apply_blend_mode()

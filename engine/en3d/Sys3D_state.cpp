@@ -38,16 +38,6 @@ const StageSlotState state_of_stage_slot[ss_slot_count] = {
 
 namespace {
 
-// The common rule of the requests.
-template <class T> void request(T& pending_value, T applied_value, T value, int32_t& changed)
-{
-    if (value == pending_value)
-        return;
-    pending_value = value;
-    if (value != applied_value)
-        changed = 1;
-}
-
 // Whether v is among the numbers, all below 64: one mask test, as every
 // state apply asks several of these.
 template <uint32_t... set> bool is_one_of(uint32_t v)
@@ -91,99 +81,14 @@ constexpr uint32_t fog_all = dff_fog_2 | dff_fog_4 | dff_fog_8;
 
 } // namespace
 
-// ---- Requests
-
-void Sys3D::set_blend_mode(uint32_t mode)
-{
-    request(pending.blend_mode, applied.blend_mode, mode, state_changed);
-}
-
-void Sys3D::set_shading_mode(uint32_t mode)
-{
-    request(pending.shading_mode, applied.shading_mode, mode, state_changed);
-}
-
-void Sys3D::set_filter_group(uint32_t group)
-{
-    request(pending.filter_group, applied.filter_group, group, state_changed);
-}
-
-void Sys3D::set_shading_flags(uint32_t flags)
-{
-    request(pending.feature_flags, applied.feature_flags, flags, state_changed);
-}
-
-void Sys3D::set_material_flags(uint32_t flags)
-{
-    request(pending.material_flags, applied.material_flags, flags, state_changed);
-}
-
-void Sys3D::set_blend_override(int32_t value)
-{
-    request(blend_override_pending, blend_override_applied, value, state_changed);
-}
-
-void Sys3D::set_texture_factor(uint32_t colour)
-{
-    if (applied.texture_factor == colour && pending.texture_factor == colour)
-        return;
-    pending.texture_factor = colour;
-    state_changed = 1;
-}
-
-void Sys3D::set_texture_control(uint32_t number)
-{
-    pending.texture_control = number;
-}
-
-void Sys3D::request_vertex_format(int format)
-{
-    pending.vertex_format = static_cast<uint8_t>(format);
-    if (pending.vertex_format != applied.vertex_format)
-        state_changed = 1;
-}
-
-uint32_t Sys3D::filter_shading_flags(uint32_t flags) const
-{
-    if (flags & dff_fog_off)
-        flags &= ~fog_all;
-    if ((flags & dff_blend26) && pending.blend_mode != 26)
-        flags &= ~dff_blend26;
-    return flags;
-}
-
 // ---- apply_states
 
 void Sys3D::apply_states()
 {
     if (!state_changed) {
-        apply_stage_animations();
-        apply_transform_flag_overrides();
-        apply_shaders();
+        tail_animations_overrides_shaders();
         return;
     }
-    uint32_t& flags = pending.feature_flags;
-    const uint32_t shading = pending.shading_mode;
-    const uint32_t simultaneous = caps.MaxSimultaneousTextures;
-
-    if (!is_one_of<22, 29, 28, 27, 23, 36, 37, 33>(shading))
-        flags &= ~dff_special;
-    if (is_one_of<23, 22, 33>(shading))
-        flags &= ~fog_all;
-    if (flags & dff_special) {
-        uint32_t kept =
-            (flags & dff_shadow_receiver) ? (dff_special | dff_shadow_receiver) : dff_special;
-        if (flags & dff_tint)
-            kept |= dff_tint;
-        flags = kept;
-    }
-    if (pending.blend_mode == 26 && !(flags & dff_blend26))
-        pending.blend_mode = 0;
-    if (is_one_of<38, 39, 54, 55>(shading))
-        flags |= dff_tint;
-    if ((shading >> 24) == 0x01)
-        flags &= ~dff_tint;
-
     auto select_shaders = [this]() {
         // Step S: the shaders the managers pick for the pending record.
         const VShaderEntry* vs =
@@ -220,9 +125,90 @@ void Sys3D::apply_states()
         blend_override_applied = blend_override_pending;
     };
 
-    bool per_pixel = per_pixel_lighting && pending.vertex_format == 5 && (flags & dff_per_pixel) &&
-                     (pending.blend_mode == 20 || pending.blend_mode == 21) &&
-                     is_pixel_shader_mode(shading);
+    if (normalize_pending()) {
+        select_shaders();
+        if (anim_applied_stages != 0)
+            remove_stage_animations();
+        compare_and_switch();
+        apply_transform_flag_overrides();
+        if (anim_pending_stages != 0)
+            apply_stage_animations();
+        anim_start_time = 0;
+        apply_shaders();
+        return;
+    }
+    if (anim_applied_stages != 0)
+        remove_stage_animations();
+    select_shaders();
+    compare_and_switch();
+    tail_animations_overrides_shaders();
+}
+
+bool Sys3D::normalize_pending()
+{
+    // A texture effect's stages come from its record, which may change.
+    if ((pending.shading_mode >> 24) == 0x01)
+        return normalize_pending_now();
+    // The same requests come back run after run: their outcome is kept.
+    const NormalInput in = {pending.feature_flags,
+                            pending.shading_mode,
+                            pending.blend_mode,
+                            fog_stage_pending,
+                            tint_stage_pending,
+                            per_pixel_lighting,
+                            caps.MaxSimultaneousTextures,
+                            pending.vertex_format,
+                            advanced_shading};
+    for (const NormalMemo& m : normal_memo) {
+        if (m.used && m.in == in) {
+            pending.feature_flags = m.feature_flags;
+            pending.shading_mode = m.shading_mode;
+            pending.blend_mode = m.blend_mode;
+            fog_stage_pending = m.fog_stage;
+            tint_stage_pending = m.tint_stage;
+            return m.per_pixel;
+        }
+    }
+    const bool per_pixel = normalize_pending_now();
+    NormalMemo& m = normal_memo[normal_memo_next++ % normal_memo_size];
+    m = {in,
+         pending.feature_flags,
+         pending.shading_mode,
+         pending.blend_mode,
+         fog_stage_pending,
+         tint_stage_pending,
+         per_pixel,
+         true};
+    return per_pixel;
+}
+
+bool Sys3D::normalize_pending_now()
+{
+    uint32_t& flags = pending.feature_flags;
+    const uint32_t shading = pending.shading_mode;
+    const uint32_t simultaneous = caps.MaxSimultaneousTextures;
+
+    if (!is_one_of<22, 29, 28, 27, 23, 36, 37, 33>(shading))
+        flags &= ~dff_special;
+    if (is_one_of<23, 22, 33>(shading))
+        flags &= ~fog_all;
+    if (flags & dff_special) {
+        uint32_t kept =
+            (flags & dff_shadow_receiver) ? (dff_special | dff_shadow_receiver) : dff_special;
+        if (flags & dff_tint)
+            kept |= dff_tint;
+        flags = kept;
+    }
+    if (pending.blend_mode == 26 && !(flags & dff_blend26))
+        pending.blend_mode = 0;
+    if (is_one_of<38, 39, 54, 55>(shading))
+        flags |= dff_tint;
+    if ((shading >> 24) == 0x01)
+        flags &= ~dff_tint;
+
+    const bool per_pixel =
+        per_pixel_lighting && pending.vertex_format == 5 && (flags & dff_per_pixel) &&
+        (pending.blend_mode == 20 || pending.blend_mode == 21) && is_pixel_shader_mode(shading);
     if (per_pixel) {
         if ((flags & fog_4_8) && simultaneous > 4) {
             fog_stage_pending = 4;
@@ -236,13 +222,7 @@ void Sys3D::apply_states()
             flags &= ~dff_tint;
             tint_stage_pending = -1;
         }
-        select_shaders();
-        remove_stage_animations();
-        compare_and_switch();
-        apply_transform_flag_overrides();
-        apply_stage_animations();
-        apply_shaders();
-        return;
+        return true;
     }
 
     if (pending.blend_mode == 20)
@@ -253,11 +233,15 @@ void Sys3D::apply_states()
         pending.shading_mode = 1;
     flags &= ~dff_per_pixel;
     set_fog_tint_stages_normal();
+    return false;
+}
 
-    remove_stage_animations();
-    select_shaders();
-    compare_and_switch();
-    apply_stage_animations();
+void Sys3D::tail_animations_overrides_shaders()
+{
+    // Most draws have no animation: the stage bits tell without a pass.
+    if (anim_pending_stages != 0)
+        apply_stage_animations();
+    anim_start_time = 0;
     apply_transform_flag_overrides();
     apply_shaders();
 }
@@ -455,11 +439,11 @@ int Sys3D::alloc_light_slot()
 
 void Sys3D::apply_transform_flag_overrides()
 {
-    // Most draws have none: one pass over the array tells.
-    uint32_t any = 0;
-    for (uint32_t f : ttf_override)
-        any |= f;
-    if (any == 0)
+    // Most draws have none: the array read as four words tells.
+    uint64_t words[draw_stage_count / 2];
+    static_assert(sizeof words == sizeof ttf_override);
+    std::memcpy(words, ttf_override, sizeof words);
+    if ((words[0] | words[1] | words[2] | words[3]) == 0)
         return;
     for (int s = 0; s < draw_stage_count; ++s)
         if (ttf_override[s] != 0)
@@ -484,6 +468,7 @@ void Sys3D::store_rs(int slot, uint32_t value)
         return;
     rs_cache[slot] = value;
     rs_known[slot] = 1;
+    ++cache_writes;
     if (device)
         device->SetRenderState(render_state_of_slot[slot], value);
 }
@@ -497,6 +482,7 @@ void Sys3D::store_tss(int stage, int slot, uint32_t value)
         return;
     r.v[slot] = value;
     r.known[slot] = 1;
+    ++cache_writes;
     send_stage_state(stage, slot, value);
 }
 
@@ -617,6 +603,7 @@ void mark_unknown(StageRecord& r)
 
 void Sys3D::mark_states_unknown()
 {
+    ++cache_writes;
     for (int slot = 0; slot < rs_slot_count; ++slot) {
         rs_cache[slot] = state_unknown;
         rs_known[slot] = 0;
@@ -643,6 +630,7 @@ void Sys3D::init_draw_state()
 
 void Sys3D::restore_draw_state()
 {
+    ++cache_writes;
     light_slots_used = 0;
     set_default_states();
 
@@ -716,5 +704,6 @@ void Sys3D::read_texture_factor()
         device->GetRenderState(D3DRS_TEXTUREFACTOR, &factor);
     rs_cache[rs_texturefactor] = factor;
     rs_known[rs_texturefactor] = 1;
+    ++cache_writes;
     applied.texture_factor = factor;
 }

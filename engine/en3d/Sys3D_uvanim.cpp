@@ -17,12 +17,8 @@ void Sys3D::set_stage_animation(int stage, const TexTran* animation)
         state_changed = 1;
 }
 
-void Sys3D::clear_stage_animations()
+void Sys3D::drop_pending_animations()
 {
-    if (anim_applied_stages != 0)
-        state_changed = 1;
-    if (anim_pending_stages == 0)
-        return;
     for (const TexTran*& t : anim_pending)
         t = nullptr;
     anim_pending_stages = 0;

@@ -1,5 +1,7 @@
 #include "NullSys3DFixture.h"
 
+#include <functional>
+
 namespace {
 
 constexpr int K = -1;         // kept: the state keeps what the previous draw left
@@ -231,6 +233,47 @@ TEST_F(BlendModes, LeavingMaximumRestoresAdd)
     reset_stats();
     switch_to(43, 0);
     EXPECT_EQ(stats().render_state_sets[D3DRS_BLENDOP], 0u);
+}
+
+TEST_F(BlendModes, ModeTakenAgainSendsWhatOthersChangedSinceItLeft)
+{
+    // Between leaving mode 0 for mode 1 and coming back, something else
+    // touches the states mode 0 sets; coming back sets them right again.
+    const struct
+    {
+        const char* what;
+        std::function<void()> meanwhile;
+        uint32_t sends;
+    } cases[] = {
+        {"nothing: only the alpha test differs", [] {}, 1},
+        {"the lighting switched off through the cache", [] { sys3d.set_rs_lighting(0); }, 2},
+        {"a stage's addressing clamped", [] { sys3d.set_samp_addressu(1, D3DTADDRESS_CLAMP); }, 2},
+        {"every cache entry unknown, as after a reset", [] { sys3d.mark_states_unknown(); }, 11},
+        {"an entry written directly and marked unknown",
+         [] {
+             sys3d.rs_known[rs_zwriteenable] = 0;
+             sys3d.note_cache_written();
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        switch_to(0);
+        switch_to(1);
+        c.meanwhile();
+        reset_stats();
+        switch_to(0);
+        EXPECT_EQ(state_sends(), c.sends);
+        EXPECT_EQ(rs(D3DRS_LIGHTING), 1u);
+        EXPECT_EQ(rs(D3DRS_ZENABLE), 1u);
+        EXPECT_EQ(rs(D3DRS_ZWRITEENABLE), 1u);
+        EXPECT_EQ(rs(D3DRS_ALPHABLENDENABLE), 0u);
+        EXPECT_EQ(rs(D3DRS_ALPHATESTENABLE), 0u);
+        for (uint32_t st = 0; st < 2; ++st) {
+            EXPECT_EQ(samp(st, D3DSAMP_ADDRESSU), uint32_t(D3DTADDRESS_WRAP));
+            EXPECT_EQ(samp(st, D3DSAMP_ADDRESSV), uint32_t(D3DTADDRESS_WRAP));
+        }
+    }
 }
 
 class BlendModesNoColourWrite : public BlendModes

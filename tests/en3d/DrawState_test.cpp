@@ -227,6 +227,40 @@ TEST_F(DrawState, TintNeedsAdvancedShadingForReflectionModes)
     EXPECT_EQ(sys3d.tint_stage_applied, 3);
 }
 
+TEST_F(DrawState, SameRequestsAgainFollowWhatChangedAroundThem)
+{
+    // The requests repeat draw after draw; what they come to still follows
+    // the switches and the stages kept from the draw before.
+    draw(0, 13, 0x80);
+    EXPECT_EQ(sys3d.tint_stage_applied, 3);
+    draw(0, 1, 0);
+    sys3d.advanced_shading = 0;
+    draw(0, 13, 0x80);
+    EXPECT_EQ(sys3d.tint_stage_applied, -1);
+    sys3d.advanced_shading = 1;
+    draw(0, 1, 0);
+    draw(0, 13, 0x80);
+    EXPECT_EQ(sys3d.tint_stage_applied, 3);
+
+    sys3d.per_pixel_lighting = 1;
+    draw(20, 9, dff_per_pixel | 0x4, 0, 0, 5);
+    EXPECT_EQ(sys3d.applied.blend_mode, 20u);
+    draw(0, 1, 0);
+    sys3d.per_pixel_lighting = 0;
+    draw(20, 9, dff_per_pixel | 0x4, 0, 0, 5);
+    EXPECT_EQ(sys3d.applied.blend_mode, 0u);
+    EXPECT_EQ(sys3d.applied.shading_mode, 1u);
+
+    // A projected-layer mode keeps the fog and tint stages it finds.
+    draw(0, 1, 0xC | 0x80);
+    draw(0, 0x2000001, 0xC | 0x80);
+    EXPECT_EQ(sys3d.fog_stage_applied, 1);
+    draw(0, 2, 0xC | 0x80);
+    draw(0, 0x2000001, 0xC | 0x80);
+    EXPECT_EQ(sys3d.fog_stage_applied, 2);
+    EXPECT_EQ(sys3d.tint_stage_applied, 2);
+}
+
 class DrawStateFourTextures : public DrawState
 {
     void adjust_caps(D3DCAPS9& caps) override

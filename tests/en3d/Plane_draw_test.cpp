@@ -10,11 +10,13 @@
 #include "en3d/Actor.h"
 #include "en3d/Texture.h"
 #include "en3d/TextureMgr.h"
+#include "support/CallRecordingDevice.h"
 #include "support/RecordingServices.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -890,6 +892,216 @@ TEST_F(PlaneDrawTest, QuickDrawSetsOnlyTheLightingMaterialAndTint)
     EXPECT_FLOAT_EQ(m.Diffuse.r, 0.0f);
     EXPECT_EQ(sys3d.pending.texture_factor, 0x80404040u);
     EXPECT_EQ(sys3d.pending.blend_mode, 0u); // no draw words
+}
+
+// ---- repeated draws
+
+// A scene of planes drawn in some passes, with what it changes between two
+// frames, and the device-layer switches it draws under.
+struct RepeatCase
+{
+    const char* name;
+    std::vector<int> passes;
+    std::function<void(std::vector<std::unique_ptr<Plane>>&, Texture* a, Texture* b)> build;
+    std::function<void(std::vector<std::unique_ptr<Plane>>&, Texture* a, Texture* b)> change;
+    std::function<void()> switches;
+};
+
+// Two run materials, the second alpha-tested, on planes placed apart.
+std::unique_ptr<Plane> two_run_plane(float x)
+{
+    auto p = plane_with_materials({0, 1, 0, 1}, 2);
+    p->sort_by_material(true);
+    p->materials[1].blend_mode = 1;
+    p->frames[0].local._41 = x;
+    p->frames[0].dirty = 1;
+    return p;
+}
+
+class PlaneRepeatDrawTest : public PlaneDrawTest
+{
+protected:
+    // The device layer back at its start, as before a first frame.
+    void restart(const RepeatCase& c)
+    {
+        // The start record reads the device's texture factor.
+        dev->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFFFFFFFFu);
+        sys3d.reset_draw_state();
+        sys3d.init_draw_state();
+        sys3d.world_matrix_state = 0;
+        sys3d.light_map_requested = sys3d.light_map_allowed = 0;
+        sys3d.light_map = sys3d.light_map_applied = 0;
+        camera->fog_applied = camera->fog_disabled = camera->clip_applies = 0;
+        camera->counted_planes = camera->glow_count = 0;
+        if (c.switches)
+            c.switches();
+    }
+
+    // The device calls of one frame, then what the camera counted.
+    std::vector<std::string> frame(CallRecordingDevice& rec,
+                                   std::vector<std::unique_ptr<Plane>>& planes, const RepeatCase& c)
+    {
+        restart(c);
+        rec.clear();
+        rec.recording = true;
+        for (int pass : c.passes)
+            for (auto& p : planes)
+                p->draw(camera, pass);
+        rec.recording = false;
+        std::vector<std::string> log = rec.log;
+        log.push_back("camera " + std::to_string(camera->fog_applied) + " " +
+                      std::to_string(camera->fog_disabled) + " " +
+                      std::to_string(camera->clip_applies) + " " +
+                      std::to_string(camera->counted_planes) + " " +
+                      std::to_string(camera->glow_count));
+        return log;
+    }
+};
+
+TEST_F(PlaneRepeatDrawTest, RepeatedDrawsSendWhatFirstDrawsOfTheSameScenesSend)
+{
+    auto none = [](std::vector<std::unique_ptr<Plane>>&, Texture*, Texture*) {};
+    const RepeatCase cases[] = {
+        {"two runs a plane",
+         {1},
+         [](auto& ps, Texture*, Texture*) {
+             for (int i = 0; i < 3; ++i)
+                 ps.push_back(two_run_plane(float(i)));
+         },
+         none,
+         nullptr},
+        {"textures, colours, filters and options",
+         {1, 2},
+         [](auto& ps, Texture* a, Texture* b) {
+             auto p = plane_with_materials({0, 0, 1, 0}, 2);
+             p->materials[0].set_texture(0, a);
+             p->materials[0].diffuse = 0xFF102030;
+             p->materials[0].filter_group = 2;
+             p->materials[0].options = 0x1011;
+             p->materials[1].set_texture(1, b);
+             p->materials[1].shading_kind = 3;
+             p->materials[1].specular = 0x80808080;
+             p->materials[1].power = 7.0f;
+             ps.push_back(std::move(p));
+             ps.push_back(two_run_plane(2.0f));
+         },
+         none,
+         nullptr},
+        {"tint, blending, glow and a counted light-mapped plane",
+         {1, 2, 3},
+         [](auto& ps, Texture* a, Texture*) {
+             auto p = two_run_plane(1.0f);
+             p->flags |= Plane::flag_tint;
+             p->tint = 0xC0808080;
+             p->materials[0].tint = 0x80FF40FF;
+             p->materials[1].pass = 2;
+             p->materials[1].blend_mode = 10;
+             p->materials[1].material_flags = PlaneMaterial::flag_glow_pass;
+             p->update_alpha_flag();
+             ps.push_back(std::move(p));
+             auto q = two_run_plane(3.0f);
+             q->flags2 = 0x03;
+             q->materials[0].material_flags = PlaneMaterial::flag_light_map;
+             q->materials[1].set_texture(0, a);
+             ps.push_back(std::move(q));
+         },
+         none,
+         [] { sys3d.light_map_allowed = 1; }},
+        {"a default material and a world-space plane",
+         {1},
+         [](auto& ps, Texture*, Texture*) {
+             ps.push_back(plane_with_materials({0, 4}, 2));
+             auto w = two_run_plane(5.0f);
+             w->world_space = 1;
+             ps.push_back(std::move(w));
+             ps.push_back(two_run_plane(6.0f));
+         },
+         none,
+         nullptr},
+        {"plane and camera feature flags, fog and a blend override",
+         {1},
+         [](auto& ps, Texture*, Texture*) {
+             auto p = two_run_plane(1.0f);
+             p->flags |= 0x08 | 0x20;
+             ps.push_back(std::move(p));
+             ps.push_back(two_run_plane(2.0f));
+         },
+         none,
+         [] {
+             camera->set_fog_enabled(true);
+             camera->set_fog_mode(0x0C);
+             sys3d.blend_override_value = 2;
+         }},
+        {"materials changed between the frames",
+         {1, 2},
+         [](auto& ps, Texture* a, Texture*) {
+             for (int i = 0; i < 3; ++i) {
+                 ps.push_back(two_run_plane(float(i)));
+                 ps.back()->materials[0].set_texture(0, a);
+             }
+         },
+         [](auto& ps, Texture*, Texture* b) {
+             ps[0]->materials[0].blend_mode = 10;
+             ps[0]->materials[1].diffuse = 0xFF00FF00;
+             ps[1]->materials[0].set_texture(0, b);
+             ps[1]->materials[1].pass = 2;
+             ps[1]->update_alpha_flag();
+             ps[2]->materials[1].options = 0x0102;
+             ps[2]->materials[0].shading_kind = 2;
+         },
+         nullptr},
+        {"planes moved, tinted and rebuilt between the frames",
+         {1},
+         [](auto& ps, Texture*, Texture*) {
+             for (int i = 0; i < 3; ++i)
+                 ps.push_back(two_run_plane(float(i)));
+         },
+         [](auto& ps, Texture*, Texture*) {
+             ps[0]->frames[0].local._42 = 4.0f;
+             ps[0]->frames[0].dirty = 1;
+             ps[1]->flags |= Plane::flag_tint;
+             ps[1]->tint = 0x80FFFFFF;
+             ps[2]->set_triangle(3, 0, 4, 5, 6);
+             ps[2]->sort_by_material(true);
+         },
+         nullptr},
+    };
+    static const VShaderEntry entry = {7, nullptr, nullptr};
+    for (int shaders = 0; shaders < 3; ++shaders) {
+        for (const RepeatCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", shader builder " << shaders);
+            // None, one without shaders, one that answers a shader.
+            sys3d.vshader = shaders == 0 ? nullptr : &vshader;
+            vshader.entry = nullptr;
+            if (shaders == 2)
+                vshader.entry = [](uint8_t) { return &entry; };
+            Texture* a = texture("first");
+            Texture* b = texture("second");
+            CallRecordingDevice rec(dev);
+            sys3d.device = &rec;
+
+            std::vector<std::unique_ptr<Plane>> warm, fresh;
+            c.build(warm, a, b);
+            frame(rec, warm, c);
+            c.change(warm, a, b);
+            const std::vector<std::string> again = frame(rec, warm, c);
+            const std::vector<std::string> third = frame(rec, warm, c);
+
+            c.build(fresh, a, b);
+            c.change(fresh, a, b);
+            const std::vector<std::string> first = frame(rec, fresh, c);
+
+            sys3d.device = dev;
+            EXPECT_GT(first.size(), 1u);
+            EXPECT_EQ(again, first);
+            EXPECT_EQ(third, first);
+            warm.clear();
+            fresh.clear();
+            texture_mgr.release(a);
+            texture_mgr.release(b);
+        }
+    }
+    sys3d.vshader = &vshader;
 }
 
 } // namespace
