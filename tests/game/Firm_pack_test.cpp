@@ -2,7 +2,7 @@
 // in record order, the inn on its 2 x 2 land cells made with its floors,
 // lift and doors, the grounds firm with its land floor, the hotels' names
 // and the three services.
-#include "PackLevelsTest.h"
+#include "PackTablesTest.h"
 #include "firms/FirmKinds.h"
 #include "firms/FirmList.h"
 #include "firms/FirmTables.h"

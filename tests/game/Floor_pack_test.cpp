@@ -1,7 +1,7 @@
 // The demo pack's floors through the game's own path: the floor table and
 // its bitmaps read from their caches, the inn's floors made from their rows
 // with their cells read from the bitmaps' archive.
-#include "PackLevelsTest.h"
+#include "PackTablesTest.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "floors/FloorTables.h"

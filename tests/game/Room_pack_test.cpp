@@ -1,6 +1,6 @@
 // The demo pack's room kinds through the game's own path, and a guest room
 // of the inn drawn on its lobby floor with its door and bed, paid for.
-#include "PackLevelsTest.h"
+#include "PackTablesTest.h"
 #include "en3d/Plane.h"
 #include "en3d/PlaneVertex.h"
 #include "en3d/TexDir.h"

@@ -1,7 +1,7 @@
 // The demo pack's towns and lands through the game's own path: the demo
 // town and the main menu's backdrop on the demo world with their weather
 // and country, and the demo land of two plots in the demo town.
-#include "PackLevelsTest.h"
+#include "PackTablesTest.h"
 #include "firms/FirmTables.h"
 #include "grounds/GroundTables.h"
 #include "rooms/RoomTables.h"

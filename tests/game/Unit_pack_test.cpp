@@ -3,7 +3,6 @@
 // their caches, linked to one another; the rows' animation group with its
 // members, and the models and animations they name, read from the pack's
 // archives.
-#include "PackLevelsTest.h"
 #include "PackTablesTest.h"
 #include "TestTables.h"
 #include "floors/FloorList.h"
