@@ -180,10 +180,8 @@ protected:
         floor_res.loaded = 1;
         auto* row = reinterpret_cast<FloorRow*>(floor_res.append(nullptr, 0, 0));
         row->kind = kind;
-        Firm* f = new Firm();
-        const int32_t number = firm_list.append(f);
-        f->number = number;
-        f->firm_row = add_test_firm_row(1);
+        Firm* f = &add_test_firm();
+        const int32_t number = f->number;
         std::snprintf(f->name, sizeof f->name, "%s", name);
         f->floors.reset();
         for (int i = 1; i <= n; ++i) {

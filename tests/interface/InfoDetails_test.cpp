@@ -85,10 +85,8 @@ protected:
     // A firm with a roster, campaigns and packages, on the floor the player looks at.
     int32_t firm(bool looked_at = true)
     {
-        Firm* f = new Firm();
-        const int32_t number = firm_list.append(f);
-        f->number = number;
-        f->firm_row = add_test_firm_row(1);
+        Firm* f = &add_test_firm();
+        const int32_t number = f->number;
         f->staff_roster = std::make_unique<StaffRoster>();
         f->staff_roster->init(number);
         f->campaigns = std::make_unique<AdCampaignList>();

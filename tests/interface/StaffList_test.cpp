@@ -85,11 +85,7 @@ protected:
     }
     int32_t firm()
     {
-        Firm* f = new Firm();
-        const int32_t number = firm_list.append(f);
-        f->number = number;
-        f->firm_row = add_test_firm_row(1);
-        return number;
+        return add_test_firm().number;
     }
     // A member of the job (class id) with a skill and salary; on a floor
     // cell when floor is given.
