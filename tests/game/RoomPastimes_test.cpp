@@ -2,6 +2,7 @@
 // of the small pastimes, where an animation is played, the television's
 // positions, the switched device, the nine-way choice, the party talk, the
 // area routines and the shelf.
+#include "MealStaff.h"
 #include "UnitHandFixture.h"
 
 #include "activities/GuestActivityTable.h"
@@ -96,17 +97,6 @@ public:
     {
         const Order* o = only_order(u);
         return o ? o->p[1] & 0xFFFF : 0;
-    }
-    // The items in one set, in this order.
-    static void into_set(std::initializer_list<Item*> members)
-    {
-        const int32_t n = item_set_array.add_set_plain();
-        ItemSet& set = *item_set_array.get(n);
-        int32_t i = 0;
-        for (Item* m : members) {
-            set.set_item(i++, m->number);
-            m->item_set = n;
-        }
     }
     // The 15-bit draw that makes random(n) give v.
     static uint32_t draw_for(int32_t n, int32_t v) { return (uint32_t(v) * 32768u + n - 1) / n; }
@@ -599,7 +589,7 @@ TEST_F(RoomPastimeTest, ASeatedGuestUsesTheSetsItemAtOnceAtItsPosition)
         Item* desk = item(12, c.type, 12, 12,
                           {position(3, 1, 16, -16, 48, 16), position(3, 2, -48, -16, -16, 16)});
         Item* chair = item(11, 2, 13, 12, spots(1, 2));
-        into_set({desk, chair});
+        unit_test::into_item_set({desk, chair});
         UnitGuest& g = guest();
         if (c.sex)
             town_customer(1, give_test_customer(g))->sex = c.sex;
@@ -620,7 +610,7 @@ TEST_F(RoomPastimeTest, TheSetSeatIsWaitedForThreeTicksAndThenGivenUp)
 {
     Item* desk = item(12, 168, 12, 12, {position(3, 1, 16, -16, 48, 16)});
     Item* chair = item(11, 2, 13, 12, spots(1, 2));
-    into_set({desk, chair});
+    unit_test::into_item_set({desk, chair});
     chair->occupy_interaction(1);
     UnitGuest& g = guest();
     start(g, ACT_SIT_AT_SET_B);
@@ -647,7 +637,7 @@ TEST_F(RoomPastimeTest, TheSwitchedDeviceRunsForItsMinutesInUsePeriods)
     device->room = room->number;
     add_test_room_item(*room, device->number);
     Item* chair = item(11, 2, 13, 12, spots(1, 2));
-    into_set({device, chair});
+    unit_test::into_item_set({device, chair});
     UnitGuest& g = guest();
     g.hands[2].item = chair->number;
     start(g, ACT_USE_SWITCHED_DEVICE, 0, 10);
