@@ -3,6 +3,7 @@
 // positions, the switched device, the nine-way choice, the party talk, the
 // area routines and the shelf.
 #include "MealStaff.h"
+#include "PastimeObserver.h"
 #include "UnitHandFixture.h"
 
 #include "activities/GuestActivityTable.h"
@@ -25,9 +26,7 @@ namespace {
 
 using unit_test::HandTest;
 
-// An observer below the pastime: activity 68 at step 5 goes on to 7 after
-// a result of 0 and to 6 after any other.
-constexpr int32_t observer = ACT_PLAY_TYPE35_ITEM;
+using pastime_observer::observer;
 
 class RoomPastimeTest : public HandTest
 {
@@ -52,19 +51,11 @@ public:
         g.block.room = room->number;
         return g;
     }
-    // The pastime started on top of the observer.
     static void start(UnitGuest& g, int32_t kind, int32_t target = 0, int32_t value = 0)
     {
-        g.start_action(observer, 0, 0);
-        g.action.step = 5;
-        ASSERT_EQ(g.start_action(kind, target, value), 1);
+        pastime_observer::start(g, kind, target, value);
     }
-    // The pastime ended: what its observer was told, 0 or 1 (other).
-    static int32_t told(const UnitGuest& g)
-    {
-        EXPECT_EQ(g.action.kind, observer);
-        return g.action.step == 7 ? 0 : 1;
-    }
+    static int32_t told(const UnitGuest& g) { return pastime_observer::told(g); }
     // One tick of the activity with the orders it gave carried out.
     static void tick(UnitGuest& g)
     {
