@@ -233,12 +233,7 @@ TEST_F(InfoDetailsTest, TheScenarioDisablesTheStaffAdvertisingAndPackageButtonsI
                  {0x04, false, false, true},
                  {0x16, true, true, true}};
     for (const Case& c : cases) {
-        scenario_res.unload();
-        auto* row = reinterpret_cast<ScenarioRow*>(scenario_res.append(nullptr, 0, 0));
-        row->number = 5;
-        row->permissions = c.permissions;
-        scenario_res.loaded = 1;
-        game.scenario = 5;
+        scenario_with(c.permissions);
         open();
         frames.frame(3);
         EXPECT_EQ(enabled(screen().page_buttons[4]), c.staff) << int(c.permissions);
