@@ -83,10 +83,7 @@ protected:
         clear_test_firm_rows();
         MenuTest::TearDown();
     }
-    int32_t firm()
-    {
-        return add_test_firm().number;
-    }
+    int32_t firm() { return add_test_firm().number; }
     // A member of the job (class id) with a skill and salary; on a floor
     // cell when floor is given.
     int32_t member(int32_t firm_number, int32_t job, float skill, int32_t salary, int32_t floor = 0,
