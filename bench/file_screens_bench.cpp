@@ -4,6 +4,7 @@
 // a firm, and the layout box's list of a firm's 500 layouts, against
 // std::sort of the same layouts on (kind, lower-case name) keys made before
 // the clock starts.
+#include "PackMenus.h"
 #include "dialog/DialogManager.h"
 #include "dialog/Ui2dServicesDialog.h"
 #include "en/UserFolder.h"
@@ -44,10 +45,9 @@ namespace fs = std::filesystem;
 
 // The pack's dialogs and menus, a firm of a modern firm type, and a user
 // folder of its own.
-class Screens
+class Screens : public PackMenus
 {
 public:
-    Recording2D rec{2};
     TempDir user;
     FirmTypeRes types;
     std::vector<FirmDefRow> defs;
@@ -55,15 +55,6 @@ public:
 
     Screens()
     {
-        fs::current_path(TAVRIN_PACK_DIR);
-        tex_dir.init();
-        texture_mgr.init();
-        texture_mgr.mip_levels = 1;
-        install_ui2d_services(&ui2d_services_dialog);
-        install_menu_services(&menu_supplier);
-        dialog_res_sets.load();
-        dialog_manager.init();
-        menu_manager.init();
         types.reserve_cleared(1);
         types.count = 1;
         types.row(1)->head.number = 1;
@@ -91,12 +82,6 @@ public:
         types.loaded = 1;
         types.unload();
         user_folder[0] = 0;
-        dialog_manager.clear();
-        dialog_res_sets.free();
-        install_menu_services(nullptr);
-        install_ui2d_services(nullptr);
-        texture_mgr.free();
-        tex_dir.free();
     }
     MenuSet& set() { return *menu_manager.menu_set; }
 };

@@ -4,6 +4,7 @@
 // 500 pairs, 300 groups of three) showing single guests, the comparison's
 // sort of 200 firms by name, and one frame of the score page with its graph
 // in the same game (the goal: at most 0.5 ms).
+#include "PackMenus.h"
 #include "detail/i_infosubmenuduzavcomparison.h"
 #include "detail/i_infosubmenumarketresearch.h"
 #include "detail/i_infosubmenuscoreandgoal.h"
@@ -33,22 +34,11 @@
 
 namespace {
 
-class Screens
+class Screens : public PackMenus
 {
 public:
-    Recording2D rec{2};
-
     Screens()
     {
-        std::filesystem::current_path(TAVRIN_PACK_DIR);
-        tex_dir.init();
-        texture_mgr.init();
-        texture_mgr.mip_levels = 1;
-        install_ui2d_services(&ui2d_services_dialog);
-        install_menu_services(&menu_supplier);
-        dialog_res_sets.load();
-        dialog_manager.init();
-        menu_manager.init();
         firm_list.init();
         group_list.player_group_number = 1;
         Town* t = town_array.add_empty();
@@ -61,12 +51,6 @@ public:
         town_array.clear();
         firm_list.clear();
         group_list.player_group_number = 0;
-        dialog_manager.clear();
-        dialog_res_sets.free();
-        install_menu_services(nullptr);
-        install_ui2d_services(nullptr);
-        texture_mgr.free();
-        tex_dir.free();
     }
     MenuSet& set() { return *menu_manager.menu_set; }
 

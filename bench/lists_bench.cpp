@@ -4,6 +4,7 @@
 // staff list's rebuild of 120 members standing in and out of rooms, against
 // std::sort of the same members on (room, job) keys made before the clock
 // starts.
+#include "PackMenus.h"
 #include "dialog/DialogManager.h"
 #include "dialog/Ui2dServicesDialog.h"
 #include "en/services/MenuServices.h"
@@ -42,24 +43,14 @@
 
 namespace {
 
-class Screens
+class Screens : public PackMenus
 {
 public:
-    Recording2D rec{2};
     int32_t firm = 0;
     int32_t floor = 0;
 
     Screens()
     {
-        std::filesystem::current_path(TAVRIN_PACK_DIR);
-        tex_dir.init();
-        texture_mgr.init();
-        texture_mgr.mip_levels = 1;
-        install_ui2d_services(&ui2d_services_dialog);
-        install_menu_services(&menu_supplier);
-        dialog_res_sets.load();
-        dialog_manager.init();
-        menu_manager.init();
         firm_list.init();
         Firm* f = firm_list.get(firm_list.append(new Firm()));
         firm = f->number;
@@ -81,12 +72,6 @@ public:
         firm_list.clear();
         floor_list.free();
         world_view.focus_floor = 0;
-        dialog_manager.clear();
-        dialog_res_sets.free();
-        install_menu_services(nullptr);
-        install_ui2d_services(nullptr);
-        texture_mgr.free();
-        tex_dir.free();
     }
     MenuSet& set() { return *menu_manager.menu_set; }
 

@@ -79,15 +79,10 @@ void choose_place_step(UnitGuest& g)
     }
     const Customer* c = g.get_customer();
     const int32_t persons = g.is_leader() && c ? c->person_count() : 1;
-    if (!g.choose_item_type_for_room(room->number)) {
+    if (!meal_party_chooses_items(g, room->number)) {
         activity_report(g, 0);
         return;
     }
-    for (int32_t n = 0; g.is_leader() && n < g.companion_count(); ++n)
-        if (UnitGuest* m = g.party_member(n); m && !m->choose_item_type_for_room(room->number)) {
-            activity_report(g, 0);
-            return;
-        }
     if (persons == 1)
         if (const Item* counter = item_array.get(room->choose_counter_item(1))) {
             // No free stool is found out on the way to it.
@@ -118,8 +113,7 @@ void take_place_step(UnitGuest& g)
     }
     const UnitGuest* owner = g.is_companion() ? g.leader() : &g;
     Item* place = owner ? item_array.get(owner->target_item) : nullptr;
-    const Item* held = g.hand2_busy() ? item_array.get(g.hands[2].item) : nullptr;
-    if (place && held && held->item_set != 0 && held->item_set == place->item_set) {
+    if (meal_seated_at(g, place)) {
         activity_report(g, 1);
         return;
     }
@@ -131,19 +125,8 @@ void take_place_step(UnitGuest& g)
         g.use_room_item(place->number, g.room_at_position(), 0);
         return;
     }
-    auto* table = dynamic_cast<ItemDiningTable*>(place);
-    const int32_t member = g.member_index();
-    // A member outside its leader's list has no seat of its own.
-    if (!table || member < 0) {
+    if (!meal_sit_with_choice(g, dynamic_cast<ItemDiningTable*>(place)))
         activity_report(g, 0);
-        return;
-    }
-    const int32_t seat = table->seat_in_order(member);
-    table->set_entry(seat, g.chosen_item_type());
-    int32_t side = 0;
-    const int32_t chair = table->set_seat_item(seat, side);
-    if (item_array.get(chair))
-        g.go_use_item(chair, side, 0);
 }
 
 void seated_step(UnitGuest& g)

@@ -134,15 +134,10 @@ void choose_table_step(UnitGuest& g)
         activity_report(g, 0);
         return;
     }
-    if (!g.choose_item_type_for_room(room->number)) {
+    if (!meal_party_chooses_items(g, room->number)) {
         activity_report(g, 0);
         return;
     }
-    for (int32_t n = 0; g.is_leader() && n < g.companion_count(); ++n)
-        if (UnitGuest* m = g.party_member(n); m && !m->choose_item_type_for_room(room->number)) {
-            activity_report(g, 0);
-            return;
-        }
     g.set_target_item(table);
     g.opinion_room_crowded(room->layout);
     g.opinion_room_light(room->layout);
@@ -158,23 +153,12 @@ void sit_down_step(UnitGuest& g)
         return;
     }
     ItemDiningTable* table = meal_table(g);
-    const Item* held = g.hand2_busy() ? item_array.get(g.hands[2].item) : nullptr;
-    if (table && held && held->item_set != 0 && held->item_set == table->item_set) {
+    if (meal_seated_at(g, table)) {
         activity_report(g, 1);
         return;
     }
-    const int32_t member = g.member_index();
-    // A member outside its leader's list has no seat of its own.
-    if (!table || member < 0) {
+    if (!meal_sit_with_choice(g, table))
         activity_report(g, 0);
-        return;
-    }
-    const int32_t place = table->seat_in_order(member);
-    table->set_entry(place, g.chosen_item_type());
-    int32_t side = 0;
-    const int32_t chair = table->set_seat_item(place, side);
-    if (item_array.get(chair))
-        g.go_use_item(chair, side, 0);
 }
 
 // Steps 24 and 29: the leader waits until its party has caught up.

@@ -5,6 +5,7 @@
 #include "firms/Staff.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
+#include "items/ItemDining.h"
 #include "items/ItemSet.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
@@ -125,6 +126,46 @@ Item* meal_seat_set_member(const UnitGuest& g, int32_t item_class)
         if (Item* it = item_array.get(set->items[n]); it && it->class_id() == item_class)
             return it;
     return nullptr;
+}
+
+bool meal_seated_at(const UnitGuest& g, const Item* place)
+{
+    const Item* held = g.hand2_busy() ? item_array.get(g.hands[2].item) : nullptr;
+    return place && held && held->item_set != 0 && held->item_set == place->item_set;
+}
+
+int32_t meal_seat_of(const UnitGuest& g, const ItemDiningTable& table)
+{
+    const int32_t member = g.member_index();
+    return member < 0 ? -1 : table.seat_in_order(member);
+}
+
+void meal_walk_to_seat(UnitGuest& g, ItemDiningTable& table, int32_t seat)
+{
+    int32_t side = 0;
+    const int32_t chair = table.set_seat_item(seat, side);
+    if (item_array.get(chair))
+        g.go_use_item(chair, side, 0);
+}
+
+bool meal_sit_with_choice(UnitGuest& g, ItemDiningTable* table)
+{
+    const int32_t seat = table ? meal_seat_of(g, *table) : -1;
+    if (seat < 0)
+        return false;
+    table->set_entry(seat, g.chosen_item_type());
+    meal_walk_to_seat(g, *table, seat);
+    return true;
+}
+
+bool meal_party_chooses_items(UnitGuest& g, int32_t room)
+{
+    if (!g.choose_item_type_for_room(room))
+        return false;
+    for (int32_t n = 0; g.is_leader() && n < g.companion_count(); ++n)
+        if (UnitGuest* m = g.party_member(n); m && !m->choose_item_type_for_room(room))
+            return false;
+    return true;
 }
 
 void meal_judge_server(UnitGuest& g, const Room& room, int32_t opinion)

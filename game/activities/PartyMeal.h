@@ -11,6 +11,7 @@
 #include <vector>
 
 class Item;
+class ItemDiningTable;
 class Room;
 class UnitGuest;
 
@@ -50,6 +51,19 @@ void meal_reception_step(UnitGuest& g, ActivityNumber a, uint32_t period,
                          MealReception (*find)(const UnitGuest&));
 // The first member of the item class in the set of the seat in hand 2.
 Item* meal_seat_set_member(const UnitGuest& g, int32_t item_class);
+// The seat in hand 2 is of the place's item set: the guest sits there.
+bool meal_seated_at(const UnitGuest& g, const Item* place);
+// The guest's seat at the table in its party's order; -1 for a member
+// outside its leader's list, which has none.
+int32_t meal_seat_of(const UnitGuest& g, const ItemDiningTable& table);
+// The chair of the seat taken and the guest on its way to it.
+void meal_walk_to_seat(UnitGuest& g, ItemDiningTable& table, int32_t seat);
+// The seat's entry set to the guest's chosen item type and the guest on
+// its way to its chair; false without a table or a seat.
+bool meal_sit_with_choice(UnitGuest& g, ItemDiningTable* table);
+// The guest and, for a leader, each existing companion choose an item
+// type of the room; false at the first refusal.
+bool meal_party_chooses_items(UnitGuest& g, int32_t room);
 // The served guest's opinion of its server below full skill, with the
 // room as subject; the server is forgotten.
 void meal_judge_server(UnitGuest& g, const Room& room, int32_t opinion);

@@ -117,14 +117,6 @@ ItemRestaurantTable* held_table(const UnitGuest& g)
     return dynamic_cast<ItemRestaurantTable*>(meal_seat_set_member(g, table_class));
 }
 
-// The guest's seat at the table; -1 for a member outside its leader's
-// list, which has none.
-int32_t seat_of(const UnitGuest& g, const ItemDiningTable& table)
-{
-    const int32_t member = g.member_index();
-    return member < 0 ? -1 : table.seat_in_order(member);
-}
-
 // The guest and then each existing companion choose within the budget of
 // the guest's own customer; false at the first refusal.
 bool party_chooses_dishes(UnitGuest& g, const Room& room)
@@ -143,15 +135,12 @@ bool party_chooses_dishes(UnitGuest& g, const Room& room)
 // Walks to the chair of the guest's seat; false without a table or seat.
 bool go_to_chair(UnitGuest& g, ItemRestaurantTable* table, bool note_dish)
 {
-    const int32_t seat = table ? seat_of(g, *table) : -1;
+    const int32_t seat = table ? meal_seat_of(g, *table) : -1;
     if (seat < 0)
         return false;
     if (note_dish)
         table->set_seat(seat, g.random_ordered_dish());
-    int32_t side = 0;
-    const int32_t chair = table->set_seat_item(seat, side);
-    if (item_array.get(chair))
-        g.go_use_item(chair, side, 0);
+    meal_walk_to_seat(g, *table, seat);
     return true;
 }
 
@@ -206,8 +195,7 @@ void seat_step(UnitGuest& g)
         return;
     }
     ItemRestaurantTable* table = party_table(g);
-    const Item* held = g.hand2_busy() ? item_array.get(g.hands[2].item) : nullptr;
-    if (table && held && held->item_set != 0 && held->item_set == table->item_set) {
+    if (meal_seated_at(g, table)) {
         activity_report(g, 1);
         return;
     }
@@ -307,7 +295,7 @@ void food_step(UnitGuest& g)
     }
     if (!meal_poll_due(g, poll_period))
         return;
-    const int32_t seat = seat_of(g, *table);
+    const int32_t seat = meal_seat_of(g, *table);
     const int32_t dish = seat >= 0 ? table->seat_food(seat) : 0;
     if (!room) {
         activity_report(g, 0);
@@ -374,7 +362,7 @@ void back_to_table_step(UnitGuest& g)
         return;
     }
     ItemRestaurantTable* table = party_table(g);
-    const int32_t seat = table ? seat_of(g, *table) : -1;
+    const int32_t seat = table ? meal_seat_of(g, *table) : -1;
     if (seat < 0) {
         activity_report(g, 0);
         return;

@@ -26,7 +26,6 @@ public:
 
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     // Not while the tutorial's page forbids the window.
     void show() override;

@@ -56,7 +56,6 @@ public:
 
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     // Only over the room detail window of a restaurant.
     void show() override;

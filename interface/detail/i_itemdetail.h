@@ -128,7 +128,6 @@ public:
     bool create(uint32_t parent) override;
     // The pending decoration, apply option and outdoor sub-tab stay.
     void release() override;
-    void tick(void*) override {}
     void process() override;
     // Subject to the tutorial's gate.
     void show() override;

@@ -121,7 +121,6 @@ public:
     bool create(uint32_t parent) override;
     // The page is kept.
     void release() override;
-    void tick(void*) override {}
     void process() override;
     // Both are held shut by the tutorial unless its page allows them.
     void show() override;

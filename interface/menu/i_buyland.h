@@ -49,7 +49,6 @@ public:
 
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void update();
     void clear();
@@ -102,7 +101,6 @@ public:
 
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void update();
     void clear();

@@ -36,7 +36,6 @@ public:
     ~ItemList() override;
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void refresh(int32_t type);
     ItemListEntry entry_at(int32_t n) const;
@@ -59,7 +58,6 @@ public:
     ~ItemTypeList() override;
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void refresh(int32_t item_class);
     int32_t entry_at(int32_t n) const;
@@ -81,7 +79,6 @@ public:
     ~ItemClassList() override;
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void update() {}
     void refresh(int32_t kind);

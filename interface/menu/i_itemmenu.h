@@ -50,7 +50,6 @@ public:
     bool create(uint32_t parent) override;
     // The pending area stays.
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void update();
 

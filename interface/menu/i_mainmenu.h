@@ -38,7 +38,6 @@ public:
 
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     // Shows the menu, hides the bars, starts the backdrop game once and
     // sets the normal speed.

@@ -38,7 +38,6 @@ public:
     bool create(uint32_t parent) override;
     // Closes it; mode and name stay.
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void hide() override;
     // The groups of the mode and the keyboard to the text entry.

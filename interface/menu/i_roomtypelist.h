@@ -36,7 +36,6 @@ public:
     ~RoomIDList() override;
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void update();
 
@@ -67,7 +66,6 @@ public:
     ~RoomTypeList() override;
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void hide() override;
     void update();

@@ -40,7 +40,6 @@ public:
     ~TextureListPanel() override;
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void update();
 

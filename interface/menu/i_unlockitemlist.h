@@ -154,7 +154,6 @@ public:
     bool create(uint32_t parent) override;
     // Forgets the controls and the managers; the mode and choices stay.
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void show() override;
     void refresh() {}

@@ -33,7 +33,6 @@ public:
     ~FileListScreen() override;
 
     void release() override;
-    void tick(void*) override {}
     // A selection of an entry of the list.
     virtual bool valid_selection() const = 0;
     // While shown: delete and act enabled by the selection, the popup

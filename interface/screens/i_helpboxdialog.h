@@ -24,7 +24,6 @@ public:
 
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override {}
     // Every frame, shown or not.
     void update();

@@ -24,7 +24,6 @@ public:
     int32_t listed_firm = 0; // set by its opener; 0 none
 
     void release() override;
-    void tick(void*) override {}
     void process() override { process_list_window(*this, list, close_button); }
 
 protected:

@@ -38,7 +38,6 @@ public:
 
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     // Opened on the current floor's firm, as both openers want it.
     void show() override;

@@ -52,7 +52,6 @@ public:
 
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     // The list is filled only by fill_for_item.
     void update() {}

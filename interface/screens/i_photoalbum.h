@@ -26,7 +26,6 @@ public:
 
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     // The arrows, then the photo shown and its texts.
     void update();

@@ -24,7 +24,6 @@ public:
     // Made at the root it shows at once.
     bool create(uint32_t parent) override;
     void release() override;
-    void tick(void*) override {}
     void process() override;
     void show() override;
     void hide() override;

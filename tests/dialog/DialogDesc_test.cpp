@@ -1,6 +1,7 @@
 // Dialog descriptions: the record's defaults, copies and ownership, and
 // the entry reader field by field, with the malformed entries it refuses.
 #include "en2d/DialogDesc.h"
+#include "support/CrLf.h"
 
 #include "en2d/DialogDescReader.h"
 #include "en2d/DialogResSets.h"
@@ -11,18 +12,6 @@
 #include <string>
 
 namespace {
-
-// Description files end their lines with CR LF.
-std::string crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 class DialogDescTest : public ::testing::Test
 {

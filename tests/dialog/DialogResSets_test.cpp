@@ -2,6 +2,7 @@
 // file naming itself, description files that stop at a bad entry, the
 // bitmap, font, sound and text kinds, and lookups by name in any case.
 #include "en2d/DialogResSets.h"
+#include "support/CrLf.h"
 
 #include "DbWriter.h"
 #include "en2d/DialogDesc.h"
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 int boxes = 0;
 

@@ -4,6 +4,7 @@
 #include "en2d/TextArea2D.h"
 
 #include "FontFixture.h"
+#include "TextEntryFixture.h"
 #include "en/Input.h"
 #include "en2d/Font2D.h"
 #include "ilib/CodePage.h"
@@ -35,35 +36,11 @@ std::vector<int> starts(const TextArea2D& a)
     return out;
 }
 
-class TextArea2DTest : public testing::Test
+class TextArea2DTest : public font_fixture::TextEntryTest
 {
 protected:
-    Font2D font;
-
-    void SetUp() override
-    {
-        code_page.reset();
-        // Glyphs 5 + 1 apart, cell height 9 (lines 11 apart), widest glyph 9.
-        font_fixture::make_memory_font(font);
-        reset_input();
-        key_focus_chain.set_focus(nullptr);
-    }
-    void TearDown() override
-    {
-        reset_input();
-        key_focus_chain.set_focus(nullptr);
-        font.release();
-    }
-    static void reset_input()
-    {
-        input.ev_mouse = false;
-        input.buttons[0] = {};
-        input.held[0] = false;
-        input.modifiers = 0;
-        input.x = input.y = 0;
-    }
-
-    // x 10..70 (wrap width 61 - 9: nine glyphs a line), `lines` lines high.
+    // x 10..70 (wrap width 61 - 9: nine glyphs a line), `lines` lines high,
+    // 11 apart.
     void make(TextArea2D& a, const char* s, int lines = 4, int32_t limit = 200,
               uint8_t align = 0x11)
     {

@@ -4,6 +4,7 @@
 #include "en2d/TextBox2D.h"
 
 #include "FontFixture.h"
+#include "TextEntryFixture.h"
 #include "en/Input.h"
 #include "en2d/Font2D.h"
 #include "ilib/CodePage.h"
@@ -38,34 +39,10 @@ std::vector<Recording2D::Primitive> lines(const Recording2D& rec, int layer)
     return out;
 }
 
-class TextBox2DTest : public testing::Test
+class TextBox2DTest : public font_fixture::TextEntryTest
 {
 protected:
-    Font2D font;
     char buf[64] = {};
-
-    void SetUp() override
-    {
-        code_page.reset();
-        font_fixture::make_memory_font(font); // each glyph 5 + 1 spacing
-        reset_input();
-        key_focus_chain.set_focus(nullptr);
-    }
-    void TearDown() override
-    {
-        reset_input();
-        key_focus_chain.set_focus(nullptr);
-        font.release();
-    }
-    static void reset_input()
-    {
-        input.ev_mouse = false;
-        input.ev_kind = 0;
-        input.buttons[0] = {};
-        input.held[0] = false;
-        input.modifiers = 0;
-        input.x = input.y = 0;
-    }
 
     // A wide unscaled left-aligned box at x 10.
     void make(TextBox2D& b, int32_t limit = 32, int16_t filter = 0, int16_t x1 = 300)

@@ -1,3 +1,4 @@
+#include "SweepCase.h"
 #include "enfx/Collision.h"
 
 #include "en3d/VecMath.h"
@@ -9,24 +10,12 @@
 namespace {
 
 constexpr float eps = 1e-5f;
-constexpr float untouched = -123.0f;
-
-struct SweepCase
-{
-    const char* what;
-    D3DVECTOR p, d;
-    bool hit;
-    float t; // when hit
-};
+using sweep_case::SweepCase;
+using sweep_case::untouched;
 
 void check(const SweepCase& c, bool got, float t)
 {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(got, c.hit);
-    if (c.hit)
-        EXPECT_NEAR(t, c.t, eps);
-    else
-        EXPECT_EQ(t, untouched) << "a miss leaves t alone";
+    sweep_case::check(c, got, t, eps);
 }
 
 TEST(CollisionTest, PointAgainstBox)

@@ -1,6 +1,7 @@
 #include "enfx/EffectServicesFx.h"
 #include "enfx/TexEffect.h"
 #include "enfx/TextCtrl.h"
+#include "support/CrLf.h"
 
 #include "en/GameSys.h"
 #include "ilib/ArchiveBytes.h"
@@ -21,15 +22,6 @@ int record_box(const char* text, const char*, uint32_t style)
 {
     boxes.emplace_back(text);
     return plat::default_answer(style);
-}
-
-// Lines joined with CR LF, as the data files are written.
-std::string crlf(std::initializer_list<const char*> lines)
-{
-    std::string s;
-    for (const char* l : lines)
-        s += std::string(l) + "\r\n";
-    return s;
 }
 
 // One version-1 stage: the keyword texts are free, only their places count.

@@ -2,6 +2,7 @@
 #include "enfx/TexEffect.h"
 #include "enfx/TexTranRes.h"
 #include "enfx/TextCtrl.h"
+#include "support/CrLf.h"
 
 #include "ilib/ArchiveBytes.h"
 #include "ilib/Misc.h"
@@ -22,14 +23,6 @@ int record_box(const char* text, const char*, uint32_t style)
 {
     boxes.emplace_back(text);
     return plat::default_answer(style);
-}
-
-std::string crlf(std::initializer_list<const char*> lines)
-{
-    std::string s;
-    for (const char* l : lines)
-        s += std::string(l) + "\r\n";
-    return s;
 }
 
 // A version-1.0 file of one model with two animations.

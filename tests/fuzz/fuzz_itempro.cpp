@@ -5,8 +5,6 @@
 #include "FuzzSupport.h"
 #include "FuzzTable.h"
 
-#include "ilib/ArchiveBytes.h"
-
 #include "items/ItemTables.h"
 
 #include <string>
@@ -73,38 +71,11 @@ void walk(ItemRes& t)
     }
 }
 
-void build_and_read(const std::string& text)
-{
-    ItemRes t;
-    fuzz::put("ITEM/item.res", archive_bytes::reslx({{"DEF.PRO", text}}));
-    fuzz::guarded([&] {
-        t.build_from_source();
-        walk(t);
-        fuzz::cache_round_trip(t, walk);
-    });
-    fuzz::drop_table(t);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    static const bool made = [] {
-        std::filesystem::create_directories(fuzz::root_dir() + "/ITEM");
-        return true;
-    }();
-    (void)made;
-    const std::vector<std::string> parts = fuzz::split(data, size, 2);
-    ObjectRes::create_registry();
-    build_and_read(parts[0]);
-    // A text cut short must be refused, never read past its end.
-    if (!parts[0].empty())
-        build_and_read(parts[0].substr(0, parts[0].size() * (size % 7 + 1) / 8));
-    {
-        ItemRes t;
-        fuzz::read_cache(t, "ITEM/item.bin", parts[1], walk);
-    }
-    ObjectRes::destroy_registry();
+    fuzz::source_and_cache<ItemRes>(data, size, "ITEM", "item.res", "DEF.PRO", "item.bin", walk);
     return 0;
 }

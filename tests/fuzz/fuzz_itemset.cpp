@@ -5,8 +5,6 @@
 #include "FuzzSupport.h"
 #include "FuzzTable.h"
 
-#include "ilib/ArchiveBytes.h"
-
 #include "items/ItemSet.h"
 
 #include <string>
@@ -29,38 +27,12 @@ void walk(ItemSetRes& t)
     }
 }
 
-void build_and_read(const std::string& text)
-{
-    ItemSetRes t;
-    fuzz::put("ITEM/itemset.res", archive_bytes::reslx({{"SET.TXT", text}}));
-    fuzz::guarded([&] {
-        t.build_from_source();
-        walk(t);
-        fuzz::cache_round_trip(t, walk);
-    });
-    fuzz::drop_table(t);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::set_up();
-    static const bool made = [] {
-        std::filesystem::create_directories(fuzz::root_dir() + "/ITEM");
-        return true;
-    }();
-    (void)made;
-    const std::vector<std::string> parts = fuzz::split(data, size, 2);
-    ObjectRes::create_registry();
-    build_and_read(parts[0]);
-    // A text cut short must be refused, never read past its end.
-    if (!parts[0].empty())
-        build_and_read(parts[0].substr(0, parts[0].size() * (size % 7 + 1) / 8));
-    {
-        ItemSetRes t;
-        fuzz::read_cache(t, "ITEM/itemset.bin", parts[1], walk);
-    }
-    ObjectRes::destroy_registry();
+    fuzz::source_and_cache<ItemSetRes>(data, size, "ITEM", "itemset.res", "SET.TXT", "itemset.bin",
+                                       walk);
     return 0;
 }

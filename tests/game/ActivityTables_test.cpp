@@ -49,14 +49,13 @@ std::string weight_row(const std::string& name, const std::vector<int>& w)
     return row;
 }
 
-class ActivityTablesTest : public testing::Test
+class ActivityTablesTest : public TableBuildTest
 {
 protected:
     void TearDown() override
     {
         activity_res.unload();
-        ObjectRes::destroy_registry();
-        gameset.free();
+        TableBuildTest::TearDown();
     }
 
     void build(const std::vector<Activity>& acts, const std::vector<std::string>& times,
@@ -69,9 +68,6 @@ protected:
             {{"ACTIVITY", 157, rows}, {"ACTITIME", 104, times}, {"ACTIAGE", 53, ages}});
         build_and_reload({&activity_res});
     }
-
-    TempDir dir;
-    ScopedChdir in_dir{dir.path()};
 };
 
 TEST_F(ActivityTablesTest, RowsComeBackFieldByFieldWithTheirWeights)

@@ -1,6 +1,7 @@
 // Stays in the room areas of kinds 30 to 32: the meeting's chair order,
 // gathering, closing and its two sub-activities; the working stay's
 // members, hours and service level; the lounge's seats, pastimes and bill.
+#include "MealStaff.h"
 #include "OpinionTypes.h"
 #include "UnitHandFixture.h"
 
@@ -83,16 +84,6 @@ public:
         add_test_room_item(*room, it->number);
         return it;
     }
-    static void into_set(const std::vector<Item*>& members)
-    {
-        const int32_t n = item_set_array.add_set_plain();
-        ItemSet& set = *item_set_array.get(n);
-        int32_t i = 0;
-        for (Item* m : members) {
-            set.set_item(i++, m->number);
-            m->item_set = n;
-        }
-    }
     static void act(UnitGuest& g, int32_t kind, int32_t step, int32_t target = 0, int32_t value = 0)
     {
         ASSERT_EQ(g.start_action(kind, target, value), 1);
@@ -145,7 +136,7 @@ TEST_F(AreaStayTest, TheLeaderTakesAChairAndNamesTheNextOnesForItsMembersInChair
     for (int32_t k = 0; k < 6; ++k)
         chairs.push_back(item(11, 30, 8 + k, 9, &area));
     set.insert(set.end(), chairs.begin(), chairs.end());
-    into_set(set);
+    unit_test::into_item_set(set);
     UnitGuest& lead = guest(8, 8);
     UnitGuest& a = guest(9, 8);
     UnitGuest& b = guest(10, 8);
@@ -323,7 +314,7 @@ TEST_F(AreaStayTest, APartyOfThreeMeetsSeatedAndEachPaysOnce)
     std::vector<Item*> set{table};
     for (int32_t k = 0; k < 3; ++k)
         set.push_back(item(11, 30, 9 + k, 11, &area));
-    into_set(set);
+    unit_test::into_item_set(set);
     UnitGuest& lead = guest(8, 8);
     UnitGuest& a = guest(9, 8);
     UnitGuest& b = guest(10, 8);
@@ -661,7 +652,7 @@ TEST_F(LoungeTest, AMemberTakesASeatOfItsLeadersGroupOnlyOnceTheLeaderReachedSte
 {
     Item* first = item(43, 397, 10, 11, lounge, 1, 2);
     Item* other = item(43, 397, 11, 11, lounge, 1, 2);
-    into_set({first, other});
+    unit_test::into_item_set({first, other});
     UnitGuest& lead = guest(8, 8);
     UnitGuest& m = guest(9, 9);
     make_test_party(lead, {&m});

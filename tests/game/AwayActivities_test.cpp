@@ -4,6 +4,7 @@
 // rooms' extra use and single bill, the attraction's line and the wait for
 // the party, and the stroll with its scores, heap and hook.
 #include "OpinionTypes.h"
+#include "PastimeObserver.h"
 #include "UnitHandFixture.h"
 
 #include "activities/AwaySteps.h"
@@ -45,9 +46,7 @@ namespace {
 
 using unit_test::HandTest;
 
-// An observer below the activity: 68 at step 5 goes on to 7 after a
-// result of 0 and to 6 after any other.
-constexpr int32_t observer = ACT_PLAY_TYPE35_ITEM;
+using pastime_observer::observer;
 
 struct GroupRow
 {
@@ -139,15 +138,9 @@ public:
     }
     static void start(UnitGuest& g, int32_t kind, int32_t target = 0, int32_t value = 0)
     {
-        g.start_action(observer, 0, 0);
-        g.action.step = 5;
-        ASSERT_EQ(g.start_action(kind, target, value), 1);
+        pastime_observer::start(g, kind, target, value);
     }
-    static int32_t told(const UnitGuest& g)
-    {
-        EXPECT_EQ(g.action.kind, observer);
-        return g.action.step == 7 ? 0 : 1;
-    }
+    static int32_t told(const UnitGuest& g) { return pastime_observer::told(g); }
     static void tick(UnitGuest& g)
     {
         g.order_queue->destroy();

@@ -2,6 +2,7 @@
 // in record order, the inn on its 2 x 2 land cells made with its floors,
 // lift and doors, the grounds firm with its land floor, the hotels' names
 // and the three services.
+#include "PackTablesTest.h"
 #include "firms/FirmKinds.h"
 #include "firms/FirmList.h"
 #include "firms/FirmTables.h"
@@ -17,7 +18,6 @@
 #include "items/ItemTables.h"
 #include "rooms/Layout.h"
 #include "rooms/RoomTables.h"
-#include "support/TestInstall.h"
 #include "tables/FirmDefTables.h"
 #include "tables/ObjectRes.h"
 #include "tables/TextureRes.h"
@@ -25,29 +25,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <typeinfo>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class FirmPackTest : public ::testing::Test
+class FirmPackTest : public pack_tables::PackLevelsTest
 {
 protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
-
     void SetUp() override
     {
-        fs::current_path(pack.path());
-        ObjectRes::create_registry();
-        for (ObjectRes* t :
-             std::initializer_list<ObjectRes*>{&texture_res, &room_res, &item_res, &floor_res,
-                                               &firm_res, &firm_name_res, &service_res})
-            ObjectRes::register_table(t, 2);
-        ObjectRes::load_level(2);
+        load({}, {&texture_res, &room_res, &item_res, &floor_res, &firm_res, &firm_name_res,
+                  &service_res});
     }
     void TearDown() override
     {
@@ -58,9 +47,7 @@ protected:
         lift_list.free();
         stair_list.free();
         floor_list.free();
-        ObjectRes::unload_all();
-        ObjectRes::destroy_registry();
-        fs::current_path(saved_folder);
+        PackLevelsTest::TearDown();
     }
 };
 

@@ -1,44 +1,26 @@
 // The demo pack's floors through the game's own path: the floor table and
 // its bitmaps read from their caches, the inn's floors made from their rows
 // with their cells read from the bitmaps' archive.
+#include "PackTablesTest.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "floors/FloorTables.h"
 #include "items/ItemTables.h"
-#include "support/TestInstall.h"
 #include "tables/ObjectRes.h"
 #include "tables/TextureRes.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
-namespace fs = std::filesystem;
-
-class FloorPackTest : public ::testing::Test
+class FloorPackTest : public pack_tables::PackLevelsTest
 {
 protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
-
-    void SetUp() override
-    {
-        fs::current_path(pack.path());
-        ObjectRes::create_registry();
-        ObjectRes::register_table(&texture_res, 2);
-        ObjectRes::register_table(&set_t_res, 2);
-        ObjectRes::register_table(&item_res, 2);
-        ObjectRes::register_table(&floor_res, 2);
-        ObjectRes::load_level(2);
-    }
+    void SetUp() override { load({}, {&texture_res, &set_t_res, &item_res, &floor_res}); }
     void TearDown() override
     {
         floor_list.free();
-        ObjectRes::unload_all();
-        ObjectRes::destroy_registry();
-        fs::current_path(saved_folder);
+        PackLevelsTest::TearDown();
     }
 };
 

@@ -27,18 +27,7 @@ std::string row_text(const Row& r)
     return pad(r.name, 32) + std::to_string(r.loop) + pad(r.town, 20) + pad(r.firm_type, 32);
 }
 
-class GameMusicTest : public testing::Test
-{
-protected:
-    void TearDown() override
-    {
-        ObjectRes::destroy_registry();
-        gameset.free();
-    }
-
-    TempDir dir;
-    ScopedChdir in_dir{dir.path()};
-};
+using GameMusicTest = TableBuildTest;
 
 TEST_F(GameMusicTest, RowsKeepTheirFileAndTurnTheirTextsIntoCodes)
 {

@@ -3,6 +3,7 @@
 // plots that fit, never more), and the starts from a save that refuse
 // without changing the game.
 #include "FirmFixture.h"
+#include "LandKit.h"
 
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
@@ -92,22 +93,7 @@ protected:
     // place of the current town's world unless told otherwise.
     Land& land(int w, int h, const std::string& rows, bool in_town = true)
     {
-        const std::string name = "L" + std::to_string(land_grid_res.count + 1);
-        const std::string grid = "Code " + name + "\r\nLandGridWidth " + std::to_string(w) +
-                                 "\r\nLandGridHeight " + std::to_string(h) + "\r\n" + rows + "\r\n";
-        Filetxt f;
-        f.open_memory(grid.data(), static_cast<int32_t>(grid.size()));
-        land_grid_res.append_parsed(f, 1, 0);
-        land_grid_res.loaded = 1;
-        std::string row = name;
-        row.resize(84, ' ');
-        row += "1111     100";
-        land_res.append_parsed(row.c_str(), 1, 0);
-        land_res.loaded = 1;
-        Place& p = *place_list.get(place_list.add_new());
-        p.box_min = {0.0f, 0.0f, 0.0f};
-        p.box_max = {1024.0f * static_cast<float>(w), 1024.0f * static_cast<float>(h), 0.0f};
-        p.land = land_list.add_for_row(p.number, land_res.count);
+        Place& p = land_test::add_land("L", w, h, rows);
         p.world = in_town ? world_array.get(town_array.get(1)->world) : nullptr;
         return *land_list.get(p.land);
     }

@@ -3,11 +3,7 @@
 // takes the lands and both tables back.
 #pragma once
 
-#include "grounds/GroundTables.h"
-#include "grounds/Land.h"
-#include "grounds/Place.h"
-
-#include "ilib/Filetxt.h"
+#include "LandKit.h"
 
 #include <string>
 
@@ -23,23 +19,8 @@ inline Place& place_with_land(int32_t w, int32_t h, float x = 0.0f, float y = 0.
                 rows += i ? " 1" : "1";
             rows += "\r\n";
         }
-    const std::string name = "PL" + std::to_string(land_grid_res.count + 1);
-    const std::string grid = "Code " + name + "\r\nLandGridWidth " + std::to_string(w) +
-                             "\r\nLandGridHeight " + std::to_string(h) + "\r\n" + rows + "\r\n";
-    Filetxt f;
-    f.open_memory(grid.data(), static_cast<int32_t>(grid.size()));
-    land_grid_res.append_parsed(f, 1, 0);
-    land_grid_res.loaded = 1;
-    std::string row = name;
-    row.resize(84, ' ');
-    row += "1111     100";
-    land_res.append_parsed(row.c_str(), 1, 0);
-    land_res.loaded = 1;
-    Place& p = *place_list.get(place_list.add_new());
+    Place& p = land_test::add_land("PL", w, h, rows, "1111", x, y);
     p.position = {x, y, 0.0f};
-    p.box_min = {x, y, 0.0f};
-    p.box_max = {x + 1024.0f * float(w), y + 1024.0f * float(h), 0.0f};
-    p.land = land_list.add_for_row(p.number, land_res.count);
     return p;
 }
 

@@ -4,6 +4,7 @@
 // on the group's own free cells, the position searches try the middle of
 // an edge first, and world points fall into cells below the origin too.
 #include "FirmFixture.h"
+#include "LandKit.h"
 
 #include "build/CObjectAddFirm.h"
 #include "floors/Floor.h"
@@ -55,25 +56,7 @@ protected:
     Land& land(int w, int h, const std::string& rows, const std::string& streets = "1111",
                float x = 0.0f, float y = 0.0f)
     {
-        const std::string name = "L" + std::to_string(land_grid_res.count + 1);
-        const std::string grid = "Code " + name + "\r\nLandGridWidth " + std::to_string(w) +
-                                 "\r\nLandGridHeight " + std::to_string(h) + "\r\n" + rows + "\r\n";
-        Filetxt f;
-        f.open_memory(grid.data(), static_cast<int32_t>(grid.size()));
-        land_grid_res.append_parsed(f, 1, 0);
-        land_grid_res.loaded = 1;
-        std::string row = name;
-        row.resize(84, ' ');
-        row += streets + "     100";
-        land_res.append_parsed(row.c_str(), 1, 0);
-        land_res.loaded = 1;
-        Place& p = *place_list.get(place_list.add_new());
-        p.box_min = {x, y, 0.0f};
-        p.box_max = {x + 1024.0f * static_cast<float>(w), y + 1024.0f * static_cast<float>(h),
-                     0.0f};
-        const int32_t n = land_list.add_for_row(p.number, land_res.count);
-        p.land = n;
-        return *land_list.get(n);
+        return *land_list.get(land_test::add_land("L", w, h, rows, streets, x, y).land);
     }
     // Every cell owned by the group, which joins the land.
     static void own_all(Land& l, int32_t g)

@@ -1,6 +1,7 @@
 // Layouts and layout areas: their records and lists, textures, names, the
 // order of removal and the saved forms.
 #include "RoomFixture.h"
+#include "SavedListFile.h"
 
 #include "en/GameSettings.h"
 #include "en/services/SaveServices.h"
@@ -222,34 +223,10 @@ TEST_F(LayoutTest, ClosingTheFirmReachesOnlyRoomsOfOtherKinds)
 
 // ---- saved forms
 
-class LayoutSaveTest : public LayoutTest
+class LayoutSaveTest : public LayoutTest, public SavedListFile
 {
 protected:
-    TempDir dir;
-    std::string path() const { return dir / "layouts.sav"; }
-
-    template <class L> void save(const L& list)
-    {
-        File f;
-        f.create(path().c_str(), 0, 1);
-        ASSERT_EQ(list.save(f), 1);
-    }
-    template <class L> int load(L& list)
-    {
-        File f;
-        f.open(path().c_str(), 0, 1);
-        return list.load(f);
-    }
-    std::string bytes() const
-    {
-        std::ifstream in(path(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void write(const std::string& b) const
-    {
-        std::ofstream out(path(), std::ios::binary);
-        out.write(b.data(), static_cast<std::streamsize>(b.size()));
-    }
+    LayoutSaveTest() : SavedListFile("layouts.sav") {}
 };
 
 TEST_F(LayoutSaveTest, LayoutsRoundTripByteExact)

@@ -98,11 +98,7 @@ public:
             14, 46, 10, 10,
             {position(5, 1, -2 * cell, 0, -cell, cell), position(7, 2, -2 * cell, 0, -cell, cell)});
         chair = room_item<Item>(11, 30, 8, 10);
-        const int32_t n = item_set_array.add_set_plain();
-        ItemSet& set = *item_set_array.get(n);
-        set.set_item(0, table->number);
-        set.set_item(1, chair->number);
-        table->item_set = chair->item_set = n;
+        unit_test::into_item_set({table, chair});
     }
     // The reception, the kitchen's serving area and station, one table.
     void furnish()

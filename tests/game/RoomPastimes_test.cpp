@@ -2,6 +2,8 @@
 // of the small pastimes, where an animation is played, the television's
 // positions, the switched device, the nine-way choice, the party talk, the
 // area routines and the shelf.
+#include "MealStaff.h"
+#include "PastimeObserver.h"
 #include "UnitHandFixture.h"
 
 #include "activities/GuestActivityTable.h"
@@ -24,9 +26,7 @@ namespace {
 
 using unit_test::HandTest;
 
-// An observer below the pastime: activity 68 at step 5 goes on to 7 after
-// a result of 0 and to 6 after any other.
-constexpr int32_t observer = ACT_PLAY_TYPE35_ITEM;
+using pastime_observer::observer;
 
 class RoomPastimeTest : public HandTest
 {
@@ -51,19 +51,11 @@ public:
         g.block.room = room->number;
         return g;
     }
-    // The pastime started on top of the observer.
     static void start(UnitGuest& g, int32_t kind, int32_t target = 0, int32_t value = 0)
     {
-        g.start_action(observer, 0, 0);
-        g.action.step = 5;
-        ASSERT_EQ(g.start_action(kind, target, value), 1);
+        pastime_observer::start(g, kind, target, value);
     }
-    // The pastime ended: what its observer was told, 0 or 1 (other).
-    static int32_t told(const UnitGuest& g)
-    {
-        EXPECT_EQ(g.action.kind, observer);
-        return g.action.step == 7 ? 0 : 1;
-    }
+    static int32_t told(const UnitGuest& g) { return pastime_observer::told(g); }
     // One tick of the activity with the orders it gave carried out.
     static void tick(UnitGuest& g)
     {
@@ -96,17 +88,6 @@ public:
     {
         const Order* o = only_order(u);
         return o ? o->p[1] & 0xFFFF : 0;
-    }
-    // The items in one set, in this order.
-    static void into_set(std::initializer_list<Item*> members)
-    {
-        const int32_t n = item_set_array.add_set_plain();
-        ItemSet& set = *item_set_array.get(n);
-        int32_t i = 0;
-        for (Item* m : members) {
-            set.set_item(i++, m->number);
-            m->item_set = n;
-        }
     }
     // The 15-bit draw that makes random(n) give v.
     static uint32_t draw_for(int32_t n, int32_t v) { return (uint32_t(v) * 32768u + n - 1) / n; }
@@ -599,7 +580,7 @@ TEST_F(RoomPastimeTest, ASeatedGuestUsesTheSetsItemAtOnceAtItsPosition)
         Item* desk = item(12, c.type, 12, 12,
                           {position(3, 1, 16, -16, 48, 16), position(3, 2, -48, -16, -16, 16)});
         Item* chair = item(11, 2, 13, 12, spots(1, 2));
-        into_set({desk, chair});
+        unit_test::into_item_set({desk, chair});
         UnitGuest& g = guest();
         if (c.sex)
             town_customer(1, give_test_customer(g))->sex = c.sex;
@@ -620,7 +601,7 @@ TEST_F(RoomPastimeTest, TheSetSeatIsWaitedForThreeTicksAndThenGivenUp)
 {
     Item* desk = item(12, 168, 12, 12, {position(3, 1, 16, -16, 48, 16)});
     Item* chair = item(11, 2, 13, 12, spots(1, 2));
-    into_set({desk, chair});
+    unit_test::into_item_set({desk, chair});
     chair->occupy_interaction(1);
     UnitGuest& g = guest();
     start(g, ACT_SIT_AT_SET_B);
@@ -647,7 +628,7 @@ TEST_F(RoomPastimeTest, TheSwitchedDeviceRunsForItsMinutesInUsePeriods)
     device->room = room->number;
     add_test_room_item(*room, device->number);
     Item* chair = item(11, 2, 13, 12, spots(1, 2));
-    into_set({device, chair});
+    unit_test::into_item_set({device, chair});
     UnitGuest& g = guest();
     g.hands[2].item = chair->number;
     start(g, ACT_USE_SWITCHED_DEVICE, 0, 10);

@@ -1,5 +1,6 @@
 // The demo pack's room kinds through the game's own path, and a guest room
 // of the inn drawn on its lobby floor with its door and bed, paid for.
+#include "PackTablesTest.h"
 #include "en3d/Plane.h"
 #include "en3d/PlaneVertex.h"
 #include "en3d/TexDir.h"
@@ -33,7 +34,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -41,36 +41,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Tables of the pack read from their caches at their levels, in the pack's
-// folder, and given back after the test.
-class PackTablesTest : public ::testing::Test
-{
-protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
-
-    void load(std::initializer_list<ObjectRes*> level1, std::initializer_list<ObjectRes*> level2)
-    {
-        fs::current_path(pack.path());
-        ObjectRes::create_registry();
-        for (ObjectRes* t : level1)
-            ObjectRes::register_table(t, 1);
-        for (ObjectRes* t : level2)
-            ObjectRes::register_table(t, 2);
-        ObjectRes::load_level(1);
-        ObjectRes::load_level(2);
-    }
-    void TearDown() override
-    {
-        ObjectRes::unload_all();
-        ObjectRes::destroy_registry();
-        fs::current_path(saved_folder);
-    }
-};
-
-class RoomPackTest : public PackTablesTest
+class RoomPackTest : public pack_tables::PackLevelsTest
 {
 protected:
     void SetUp() override
@@ -96,7 +67,7 @@ protected:
         free_test_rooms();
         firm_list.clear();
         group_list.clear();
-        PackTablesTest::TearDown();
+        PackLevelsTest::TearDown();
     }
 };
 
@@ -293,7 +264,7 @@ TEST_F(RoomPackTest, TheGuestRoomsSurfacesAndTheHighlightsComeFromThePack)
 // The restaurant's tables: every cuisine, the starting one included, has a
 // dish of each kind and a menu style and fonts; each dish on the menus
 // has its plate, an item of its own code, and its tableware; the glass.
-class FoodPackTest : public PackTablesTest
+class FoodPackTest : public pack_tables::PackLevelsTest
 {
 protected:
     void SetUp() override
@@ -378,7 +349,7 @@ TEST_F(RoomPackTest, TheRestaurantsItemsAreOfferedInTheRestaurantAndItsKitchen)
 
 // The job rows the staffed rooms hire from: a male and a female unit of
 // each, with a salary; the bar takes the female server.
-class RoomStaffPackTest : public PackTablesTest
+class RoomStaffPackTest : public pack_tables::PackLevelsTest
 {
 protected:
     void SetUp() override { load({&m_type_res}, {&unit_res, &sql_unit_res}); }

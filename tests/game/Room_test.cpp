@@ -2,6 +2,7 @@
 // cells, the factory and the list, door numbers, cell predicates,
 // occupancy, statistics and the saved form of rooms and room areas.
 #include "RoomFixture.h"
+#include "SavedListFile.h"
 
 #include "items/ItemDoors.h"
 #include "rooms/RoomKinds.h"
@@ -230,34 +231,10 @@ TEST_F(RoomTest, DyeReachesTheAreasRecord)
 
 // ---- saved form
 
-class RoomSaveTest : public RoomTest
+class RoomSaveTest : public RoomTest, public SavedListFile
 {
 protected:
-    TempDir dir;
-    std::string path() const { return dir / "rooms.sav"; }
-
-    template <class L> void save(const L& list)
-    {
-        File f;
-        f.create(path().c_str(), 0, 1);
-        ASSERT_EQ(list.save(f), 1);
-    }
-    template <class L> int load(L& list)
-    {
-        File f;
-        f.open(path().c_str(), 0, 1);
-        return list.load(f);
-    }
-    std::string bytes() const
-    {
-        std::ifstream in(path(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    void write(const std::string& b) const
-    {
-        std::ofstream out(path(), std::ios::binary);
-        out.write(b.data(), static_cast<std::streamsize>(b.size()));
-    }
+    RoomSaveTest() : SavedListFile("rooms.sav") {}
     // The rooms and areas leave their lists without taking anything down.
     static void forget_all()
     {

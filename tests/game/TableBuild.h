@@ -10,6 +10,10 @@
 #include "tables/ObjectRes.h"
 
 #include "ilib/ArchiveBytes.h"
+#include "ilib/Gameset.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,3 +55,18 @@ inline void write_standard_set(const std::vector<SetTable>& tables)
     std::ofstream("RESOURCE/STD.SET", std::ios::binary) << archive_bytes::resx(entries);
     test_tables::open_standard_set();
 }
+
+// A test that builds its tables in a folder of its own, current while it
+// runs; the registry and the standard set go after it.
+class TableBuildTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        ObjectRes::destroy_registry();
+        gameset.free();
+    }
+
+    TempDir dir;
+    ScopedChdir in_dir{dir.path()};
+};

@@ -46,18 +46,7 @@ void write_actions(const std::vector<Action>& actions)
     write_standard_set({{"TASK", 245, rows}});
 }
 
-class TaskTest : public testing::Test
-{
-protected:
-    void TearDown() override
-    {
-        ObjectRes::destroy_registry();
-        gameset.free();
-    }
-
-    TempDir dir;
-    ScopedChdir in_dir{dir.path()};
-};
+using TaskTest = TableBuildTest;
 
 using TaskDeathTest = TaskTest;
 

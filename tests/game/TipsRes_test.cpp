@@ -41,14 +41,13 @@ struct Tip
     std::string text;
 };
 
-class TipsTest : public testing::Test
+class TipsTest : public TableBuildTest
 {
 protected:
     void SetUp() override { std::memset(game_settings.gs.tips_shown, 0, 420); }
     void TearDown() override
     {
-        ObjectRes::destroy_registry();
-        gameset.free();
+        TableBuildTest::TearDown();
         std::memset(game_settings.gs.tips_shown, 0, 420);
     }
 
@@ -67,9 +66,6 @@ protected:
     {
         reinterpret_cast<uint8_t*>(game_settings.gs.tips_shown)[30 * (type - 1) + number] = 1;
     }
-
-    TempDir dir;
-    ScopedChdir in_dir{dir.path()};
 };
 
 using TipsDeathTest = TipsTest;

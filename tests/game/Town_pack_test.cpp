@@ -1,41 +1,24 @@
 // The demo pack's towns and lands through the game's own path: the demo
 // town and the main menu's backdrop on the demo world with their weather
 // and country, and the demo land of two plots in the demo town.
+#include "PackTablesTest.h"
 #include "firms/FirmTables.h"
 #include "grounds/GroundTables.h"
 #include "rooms/RoomTables.h"
-#include "support/TestInstall.h"
 #include "tables/ObjectRes.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class TownPackTest : public ::testing::Test
+class TownPackTest : public pack_tables::PackLevelsTest
 {
 protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
-
     void SetUp() override
     {
-        fs::current_path(pack.path());
-        ObjectRes::create_registry();
-        for (ObjectRes* t : std::initializer_list<ObjectRes*>{
-                 &room_res, &country_res, &town_res, &land_res, &land_grid_res, &pack_item_res})
-            ObjectRes::register_table(t, 2);
-        ObjectRes::load_level(2);
-    }
-    void TearDown() override
-    {
-        ObjectRes::unload_all();
-        ObjectRes::destroy_registry();
-        fs::current_path(saved_folder);
+        load({}, {&room_res, &country_res, &town_res, &land_res, &land_grid_res, &pack_item_res});
     }
 };
 

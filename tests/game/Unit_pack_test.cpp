@@ -40,7 +40,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -49,36 +48,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Tables of the pack read from their caches at their levels, in the pack's
-// folder, and given back after the test.
-class PackLevelsTest : public ::testing::Test
-{
-protected:
-    TestInstall pack{TAVRIN_DEMO_PACK_DIR};
-    std::string saved_folder = fs::current_path().string();
-
-    void load(std::initializer_list<ObjectRes*> level1, std::initializer_list<ObjectRes*> level2)
-    {
-        fs::current_path(pack.path());
-        ObjectRes::create_registry();
-        for (ObjectRes* t : level1)
-            ObjectRes::register_table(t, 1);
-        for (ObjectRes* t : level2)
-            ObjectRes::register_table(t, 2);
-        ObjectRes::load_level(1);
-        ObjectRes::load_level(2);
-    }
-    void TearDown() override
-    {
-        ObjectRes::unload_all();
-        ObjectRes::destroy_registry();
-        fs::current_path(saved_folder);
-    }
-};
-
-class UnitPackTest : public PackLevelsTest
+class UnitPackTest : public pack_tables::PackLevelsTest
 {
 protected:
     void SetUp() override { load({&m_type_res}, {&unit_res, &sql_unit_res}); }
@@ -278,7 +248,7 @@ TEST_F(UnitPackLinksTest, ThePeoplesBonesHaveAHeadAndARoot)
 // The clothes tables of the pack: the seven clothes types, the clothes of
 // every type, gender and season the units meet, and the set reserved for
 // the desk clerk.
-class UnitClothesPackTest : public PackLevelsTest
+class UnitClothesPackTest : public pack_tables::PackLevelsTest
 {
 protected:
     void SetUp() override { load({}, {&unit_model_res, &unit_model_set_res, &unit_clothes_res}); }

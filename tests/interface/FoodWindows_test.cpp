@@ -85,10 +85,8 @@ protected:
         food_type_res.records = reinterpret_cast<uint8_t*>(type_rows.data());
         food_type_res.count = 6;
 
-        Firm* f = new Firm();
-        firm = firm_list.append(f);
-        f->number = firm;
-        f->firm_row = add_test_firm_row(1);
+        Firm* f = &add_test_firm();
+        firm = f->number;
         floor = add_test_floor();
         layout = layout_list.add_new(2, firm);
         Room& r = add_test_room(floor, 0, 0, 3, 3, 2);

@@ -19,15 +19,6 @@ constexpr int photo_tab = 0, album_tab = 1, video_tab = 2;
 class GalleryPanels : public GalleryTest
 {
 protected:
-    void click_handle(uint32_t handle)
-    {
-        const DialogObject* o = Menu::object_of(handle);
-        ASSERT_NE(o, nullptr);
-        frames.move((o->rect.x1 + o->rect.x2) / 2, (o->rect.y1 + o->rect.y2) / 2);
-        frames.press();
-        frames.release();
-        frames.frame();
-    }
     void point_at(uint32_t handle)
     {
         const DialogObject* o = Menu::object_of(handle);

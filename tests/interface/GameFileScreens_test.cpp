@@ -207,15 +207,6 @@ protected:
         ListRecord* l = nullptr;
         return s.list.get_row(r, l) ? static_cast<GameFileRecord*>(l)->button : 0;
     }
-    void click_handle(uint32_t handle)
-    {
-        const DialogObject* o = Menu::object_of(handle);
-        ASSERT_NE(o, nullptr);
-        frames.move((o->rect.x1 + o->rect.x2) / 2, (o->rect.y1 + o->rect.y2) / 2);
-        frames.press();
-        frames.release();
-        frames.frame();
-    }
     void double_click_handle(uint32_t handle)
     {
         click_handle(handle);

@@ -94,10 +94,8 @@ protected:
         floor_res.loaded = 1;
         auto* row = reinterpret_cast<FloorRow*>(floor_res.append(nullptr, 0, 0));
         row->kind = 0;
-        Firm* f = new Firm();
-        const int32_t number = firm_list.append(f);
-        f->number = number;
-        f->firm_row = add_test_firm_row(1);
+        Firm* f = &add_test_firm();
+        const int32_t number = f->number;
         for (int i = 1; i <= n; ++i) {
             Floor* fl = new Floor();
             const int32_t fn = add_test_floor(fl);

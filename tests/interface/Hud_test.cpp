@@ -180,10 +180,8 @@ protected:
         floor_res.loaded = 1;
         auto* row = reinterpret_cast<FloorRow*>(floor_res.append(nullptr, 0, 0));
         row->kind = kind;
-        Firm* f = new Firm();
-        const int32_t number = firm_list.append(f);
-        f->number = number;
-        f->firm_row = add_test_firm_row(1);
+        Firm* f = &add_test_firm();
+        const int32_t number = f->number;
         std::snprintf(f->name, sizeof f->name, "%s", name);
         f->floors.reset();
         for (int i = 1; i <= n; ++i) {
@@ -862,13 +860,8 @@ TEST_F(HudTest, AScenarioWithoutThePermissionsDisablesTheLandAndBuildingButtons)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.permissions) << " " << int(c.permissions2));
-        scenario_res.unload();
-        auto* row = reinterpret_cast<ScenarioRow*>(scenario_res.append(nullptr, 0, 0));
-        row->number = 5;
-        row->permissions = c.permissions;
-        row->permissions2 = c.permissions2;
-        scenario_res.loaded = 1;
-        game.scenario = 5;
+        ScenarioRow& row = scenario_with(c.permissions);
+        row.permissions2 = c.permissions2;
         start();
         frames.frame();
         ASSERT_TRUE(shown("BuyLandButton"));
@@ -881,7 +874,7 @@ TEST_F(HudTest, AScenarioWithoutThePermissionsDisablesTheLandAndBuildingButtons)
         if (c.building_forbidden) {
             // The scenario allows building again: the next frame says why
             // the button is still off.
-            row->permissions = 0x81;
+            row.permissions = 0x81;
             frames.frame();
             EXPECT_STREQ(named("CreateBuildingButton")->help_texts[2], "select land");
         }

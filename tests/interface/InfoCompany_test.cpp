@@ -518,12 +518,7 @@ TEST_F(InfoCompanyTest, AScenarioWithoutLoansKeepsTheLoansButtonOffInEveryFrame)
         bool enabled;
     } cases[] = {{0x00, false}, {0x08, true}, {0xF7, false}};
     for (const Case& c : cases) {
-        scenario_res.unload();
-        auto* row = reinterpret_cast<ScenarioRow*>(scenario_res.append(nullptr, 0, 0));
-        row->number = 5;
-        row->permissions = c.permissions;
-        scenario_res.loaded = 1;
-        game.scenario = 5;
+        scenario_with(c.permissions);
         open();
         DialogObject* b = named(name_of("BankLoansButton").c_str());
         ASSERT_TRUE(b);

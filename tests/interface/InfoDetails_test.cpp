@@ -85,10 +85,8 @@ protected:
     // A firm with a roster, campaigns and packages, on the floor the player looks at.
     int32_t firm(bool looked_at = true)
     {
-        Firm* f = new Firm();
-        const int32_t number = firm_list.append(f);
-        f->number = number;
-        f->firm_row = add_test_firm_row(1);
+        Firm* f = &add_test_firm();
+        const int32_t number = f->number;
         f->staff_roster = std::make_unique<StaffRoster>();
         f->staff_roster->init(number);
         f->campaigns = std::make_unique<AdCampaignList>();
@@ -235,12 +233,7 @@ TEST_F(InfoDetailsTest, TheScenarioDisablesTheStaffAdvertisingAndPackageButtonsI
                  {0x04, false, false, true},
                  {0x16, true, true, true}};
     for (const Case& c : cases) {
-        scenario_res.unload();
-        auto* row = reinterpret_cast<ScenarioRow*>(scenario_res.append(nullptr, 0, 0));
-        row->number = 5;
-        row->permissions = c.permissions;
-        scenario_res.loaded = 1;
-        game.scenario = 5;
+        scenario_with(c.permissions);
         open();
         frames.frame(3);
         EXPECT_EQ(enabled(screen().page_buttons[4]), c.staff) << int(c.permissions);

@@ -109,9 +109,7 @@ protected:
     }
     static int32_t add_firm(int32_t town, const char* name)
     {
-        Firm* f = new Firm();
-        f->number = firm_list.append(f);
-        f->firm_row = add_test_firm_row(1);
+        Firm* f = &add_test_firm();
         f->town = town;
         std::snprintf(f->name, sizeof f->name, "%s", name);
         return f->number;

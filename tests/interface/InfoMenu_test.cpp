@@ -295,12 +295,7 @@ TEST_F(InfoMenuTest, AScenarioWithoutMarketResearchDisablesItsTabAndF10)
     } cases[] = {
         {0x00, false, false}, {0x20, true, false}, {0x40, false, true}, {0x60, true, true}};
     for (const Case& c : cases) {
-        scenario_res.unload();
-        auto* row = reinterpret_cast<ScenarioRow*>(scenario_res.append(nullptr, 0, 0));
-        row->number = 5;
-        row->permissions = c.permissions;
-        scenario_res.loaded = 1;
-        game.scenario = 5;
+        scenario_with(c.permissions);
         bar().open_market_research();
         EXPECT_EQ(bar().is_visible(), c.research) << int(c.permissions);
         if (c.research)

@@ -364,15 +364,6 @@ protected:
                 text_of(g->time_text), text_of(g->description_text), text_of(g->name_label_text),
                 text_of(g->style_text)};
     }
-    void click_handle(uint32_t handle)
-    {
-        const DialogObject* o = Menu::object_of(handle);
-        ASSERT_NE(o, nullptr);
-        frames.move((o->rect.x1 + o->rect.x2) / 2, (o->rect.y1 + o->rect.y2) / 2);
-        frames.press();
-        frames.release();
-        frames.frame();
-    }
     void double_click_handle(uint32_t handle)
     {
         click_handle(handle);

@@ -7,6 +7,8 @@
 #include "en/GameSys.h"
 #include "en/services/MenuServices.h"
 #include "en2d/DialogResSets.h"
+#include "flow/FlowTables.h"
+#include "flow/Game.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "menu/i_combobox.h"
@@ -236,6 +238,29 @@ protected:
         town_res.rebuild_indexes();
         town_res.loaded = 1;
         town_array.set_current(1);
+    }
+    // A left click on the centre of the control in the next frame; the test
+    // fails when the control is gone.
+    void click_handle(uint32_t handle)
+    {
+        const DialogObject* o = Menu::object_of(handle);
+        ASSERT_NE(o, nullptr);
+        frames.move((o->rect.x1 + o->rect.x2) / 2, (o->rect.y1 + o->rect.y2) / 2);
+        frames.press();
+        frames.release();
+        frames.frame();
+    }
+    // The game plays scenario 5, the one row of a scenario table of its own,
+    // with these permissions.
+    static ScenarioRow& scenario_with(uint8_t permissions)
+    {
+        scenario_res.unload();
+        auto* row = reinterpret_cast<ScenarioRow*>(scenario_res.append(nullptr, 0, 0));
+        row->number = 5;
+        row->permissions = permissions;
+        scenario_res.loaded = 1;
+        game.scenario = 5;
+        return *row;
     }
     // The named object of the dialogs (depth first), none when missing.
     static DialogObject* named(const char* name) { return find_named(&dialog_manager.root, name); }

@@ -80,10 +80,8 @@ protected:
     // A firm with one floor and an inbox; its number.
     int32_t firm()
     {
-        Firm* f = new Firm();
-        const int32_t number = firm_list.append(f);
-        f->number = number;
-        f->firm_row = add_test_firm_row(1);
+        Firm* f = &add_test_firm();
+        const int32_t number = f->number;
         f->inbox = std::make_unique<MessageInbox>();
         Floor* fl = new Floor();
         const int32_t fn = add_test_floor(fl);

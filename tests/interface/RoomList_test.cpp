@@ -67,10 +67,7 @@ protected:
     }
     int32_t firm()
     {
-        Firm* f = new Firm();
-        const int32_t number = firm_list.append(f);
-        f->number = number;
-        f->firm_row = add_test_firm_row(1);
+        const int32_t number = add_test_firm().number;
         floor_ = add_test_floor();
         return number;
     }

@@ -83,14 +83,7 @@ protected:
         clear_test_firm_rows();
         MenuTest::TearDown();
     }
-    int32_t firm()
-    {
-        Firm* f = new Firm();
-        const int32_t number = firm_list.append(f);
-        f->number = number;
-        f->firm_row = add_test_firm_row(1);
-        return number;
-    }
+    int32_t firm() { return add_test_firm().number; }
     // A member of the job (class id) with a skill and salary; on a floor
     // cell when floor is given.
     int32_t member(int32_t firm_number, int32_t job, float skill, int32_t salary, int32_t floor = 0,

@@ -185,10 +185,8 @@ protected:
     UnitDetail& window() { return set().unit_detail; }
     int32_t firm()
     {
-        Firm* f = new Firm();
-        const int32_t number = firm_list.append(f);
-        f->number = number;
-        f->firm_row = add_test_firm_row(1);
+        Firm* f = &add_test_firm();
+        const int32_t number = f->number;
         f->staff_roster = std::make_unique<StaffRoster>();
         f->staff_roster->init(number);
         return number;

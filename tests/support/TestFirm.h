@@ -5,6 +5,7 @@
 #pragma once
 
 #include "firms/Firm.h"
+#include "firms/FirmList.h"
 #include "tables/FirmDefTables.h"
 #include "tables/ObjectRes.h"
 
@@ -31,6 +32,16 @@ inline int32_t add_test_firm_row(int32_t type_id, int32_t main_room = 0)
 inline void set_test_firm_type(Firm& f, int32_t type_id, int32_t main_room = 0)
 {
     f.firm_row = add_test_firm_row(type_id, main_room);
+}
+
+// A firm of a new firm type 1 row in the firm list, numbered as its place
+// there.
+inline Firm& add_test_firm()
+{
+    Firm* f = new Firm();
+    f->number = firm_list.append(f);
+    f->firm_row = add_test_firm_row(1);
+    return *f;
 }
 
 inline void clear_test_firm_rows()

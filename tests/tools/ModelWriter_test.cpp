@@ -3,38 +3,22 @@
 // the build refuses.
 #include "ModelWriter.h"
 
+#include "WriterRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Pixel (x, y) of a 32-bit top-left TGA as ARGB.
-uint32_t pixel(const std::string& tga, int x, int y)
-{
-    const int w = uint8_t(tga[12]) | uint8_t(tga[13]) << 8;
-    const size_t at = 18 + (size_t(y) * size_t(w) + size_t(x)) * 4;
-    return uint32_t(uint8_t(tga[at + 3])) << 24 | uint32_t(uint8_t(tga[at + 2])) << 16 |
-           uint32_t(uint8_t(tga[at + 1])) << 8 | uint8_t(tga[at]);
-}
+using writer_run::pixel;
+using writer_run::read;
 
 int run(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    return model_command(int(argv.size()), argv.data());
+    return writer_run::run(model_command, args);
 }
 
 TEST(ModelRecipe, TexturesAreOpaqueCheckersUnlessTheyGiveAnAlpha)

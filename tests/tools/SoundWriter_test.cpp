@@ -3,6 +3,7 @@
 // for, the same bytes every build, and recipes the build refuses.
 #include "SoundWriter.h"
 
+#include "WriterRun.h"
 #include "ensound/WavImage.h"
 #include "support/TempDir.h"
 
@@ -10,25 +11,16 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using writer_run::read;
 
 int run(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    return sound_command(int(argv.size()), argv.data());
+    return writer_run::run(sound_command, args);
 }
 
 // The samples of a WAV image as the game reads it; empty when it refuses.

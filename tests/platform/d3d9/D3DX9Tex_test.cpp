@@ -4,6 +4,7 @@
 #include "d3dx9/D3DX9TexSave.h"
 #include "d3dx9/ImageDecode.h"
 #include "support/Bytes.h"
+#include "support/NullDeviceTest.h"
 #include "support/PresentParams.h"
 #include "support/TempDir.h"
 
@@ -14,25 +15,7 @@
 
 namespace {
 
-class D3DX9TexTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        d3d = d3d9_create_null();
-        D3DPRESENT_PARAMETERS pp = test_present_params(640, 480);
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &pp, &dev),
-                  D3D_OK);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(dev->Release(), 0u);
-        EXPECT_EQ(d3d->Release(), 0u);
-    }
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* dev = nullptr;
-};
+using D3DX9TexTest = NullDeviceTest;
 
 TEST_F(D3DX9TexTest, ShadowMapProbesOfDeviceCreation)
 {

@@ -2,6 +2,7 @@
 #include "d3d9/D3D9.h"
 #include "d3d9/ShaderTokens.h"
 #include "d3dx9/D3DX9Shader.h"
+#include "support/NullDeviceTest.h"
 #include "support/PresentParams.h"
 
 #include <gtest/gtest.h>
@@ -128,16 +129,14 @@ code
 end
 )";
 
-class FragmentTest : public testing::Test
+class FragmentTest : public NullDeviceTest
 {
 protected:
     void SetUp() override
     {
-        d3d = d3d9_create_null();
-        D3DPRESENT_PARAMETERS pp = test_present_params(640, 480);
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &pp, &dev),
-                  D3D_OK);
+        NullDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(D3DXCreateFragmentLinker(dev, 20480, &linker), D3D_OK);
         members.files["COMMON"] = common_member;
     }
@@ -146,12 +145,7 @@ protected:
         if (linker) {
             EXPECT_EQ(linker->Release(), 0u);
         }
-        if (dev) {
-            EXPECT_EQ(dev->Release(), 0u);
-        }
-        if (d3d) {
-            EXPECT_EQ(d3d->Release(), 0u);
-        }
+        NullDeviceTest::TearDown();
     }
     HRESULT gather(const std::string& src, const char* bones, std::string* errors = nullptr)
     {
@@ -204,8 +198,6 @@ protected:
         return reg;
     }
 
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* dev = nullptr;
     ID3DXFragmentLinker* linker = nullptr;
     Members members;
 };

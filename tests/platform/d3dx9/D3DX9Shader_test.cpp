@@ -3,6 +3,7 @@
 #include "d3d9/NullDevice.h"
 #include "d3d9/ShaderTokens.h"
 #include "d3dx9/D3DX9Shader.h"
+#include "support/NullDeviceTest.h"
 #include "support/PresentParams.h"
 
 #include <gtest/gtest.h>
@@ -221,26 +222,9 @@ TEST(D3DXAssemble, PreprocessorDefinesConditionsAndIncludes)
     EXPECT_EQ(inc.open, 0);
 }
 
-class D3DXShaderDeviceTest : public testing::Test
+class D3DXShaderDeviceTest : public NullDeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        d3d = d3d9_create_null();
-        D3DPRESENT_PARAMETERS pp = test_present_params(640, 480);
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                    &pp, &dev),
-                  D3D_OK);
-    }
-    void TearDown() override
-    {
-        if (dev) {
-            EXPECT_EQ(dev->Release(), 0u);
-        }
-        if (d3d) {
-            EXPECT_EQ(d3d->Release(), 0u);
-        }
-    }
     const std::array<float, 4>& ps(uint32_t r)
     {
         return null_device_pixel_constants(dev)->floats[r];
@@ -249,8 +233,6 @@ protected:
     {
         return null_device_vertex_constants(dev)->floats[r];
     }
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* dev = nullptr;
 };
 
 using Reg = std::array<float, 4>;

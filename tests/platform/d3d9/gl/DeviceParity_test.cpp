@@ -87,16 +87,7 @@ protected:
             GTEST_SKIP() << "no device on this back end";
     }
 
-    void TearDown() override
-    {
-        if (dev_) {
-            EXPECT_EQ(dev_->Release(), 0u);
-        }
-        if (d3d_)
-            d3d_->Release();
-        if (hwnd_)
-            plat::destroy_window(hwnd_);
-    }
+    void TearDown() override { EXPECT_EQ(close_gl_test_window(hwnd_, d3d_, dev_), 0u); }
 
     IDirect3DSurface9* plain(D3DFORMAT fmt, D3DPOOL pool, uint32_t w = edge, uint32_t h = edge)
     {

@@ -88,13 +88,7 @@ protected:
     {
         if (back_)
             back_->Release();
-        if (dev_) {
-            EXPECT_EQ(dev_->Release(), 0u);
-        }
-        if (d3d_)
-            d3d_->Release();
-        if (hwnd_)
-            plat::destroy_window(hwnd_);
+        EXPECT_EQ(close_gl_test_window(hwnd_, d3d_, dev_), 0u);
     }
 
     // The pixels of a render target, A8R8G8B8 or X8R8G8B8, rows top-down.

@@ -5,6 +5,7 @@
 #include "d3d9/Backends.h"
 #include "window/Window.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -42,4 +43,18 @@ inline std::string open_gl_test_window(const char* title, int w, int h, plat::Wi
     if (!d3d)
         return "the gl back end cannot start";
     return {};
+}
+
+// The device, the Direct3D object and the window of a test let go, each
+// when it was made; the device's references left after its release (0
+// without a device).
+inline uint32_t close_gl_test_window(plat::WindowHandle hwnd, IDirect3D9* d3d,
+                                     IDirect3DDevice9* dev)
+{
+    const uint32_t left = dev ? dev->Release() : 0;
+    if (d3d)
+        d3d->Release();
+    if (hwnd)
+        plat::destroy_window(hwnd);
+    return left;
 }

@@ -109,13 +109,7 @@ protected:
             o->Release();
         if (decl_)
             decl_->Release();
-        if (dev_) {
-            EXPECT_EQ(dev_->Release(), 0u);
-        }
-        if (d3d_)
-            d3d_->Release();
-        if (hwnd_)
-            plat::destroy_window(hwnd_);
+        EXPECT_EQ(close_gl_test_window(hwnd_, d3d_, dev_), 0u);
     }
 
     template <class T> T* own(T* o)
