@@ -111,14 +111,41 @@ Script pick_in_column(Player& p, int kind, std::string name)
             return b.list_two.get();
         }
     };
+    // A long column scrolls: its buttons below the window are hidden.
+    auto scrolling = [&]() -> ItemListExManyLineList* {
+        ItemListExBrowserLists* c = column();
+        return c ? dynamic_cast<ItemListExManyLineList*>(c->current_list()) : nullptr;
+    };
     auto found = [&] {
         ItemListExBrowserLists* c = column();
         const int32_t i = column_index(c, kind, name);
-        return i >= 0 && c->button(i) && c->button(i)->is_shown();
+        return i >= 0 && c->button(i) && (c->button(i)->is_shown() || scrolling());
     };
     PLAY(p.wait_for(found, 10, "\"" + name + "\" in the item browser"));
     ItemListExBrowserLists* c = column();
-    PLAY(p.click_object(c->button(column_index(c, kind, name))));
+    const int32_t i = column_index(c, kind, name);
+    // Whole inside the window: a button half out of it takes no click.
+    auto in_view = [&] {
+        const DialogObject* b = c->button(i);
+        ItemListExManyLineList* many = scrolling();
+        DialogObject* w = nullptr;
+        return b && b->is_shown() &&
+               (!many || !dialog_manager.find(many->scroll.parent, w) ||
+                (b->rect.y1 >= w->rect.y1 && b->rect.y2 <= w->rect.y2));
+    };
+    for (int step = 0; step < 20 && !in_view(); ++step) {
+        ItemListExManyLineList* many = scrolling();
+        DialogObject* arrow = nullptr;
+        DialogObject* w = nullptr;
+        PLAY_REQUIRE(many && dialog_manager.find(many->scroll.parent, w) &&
+                         dialog_manager.find(c->button(i)->rect.y1 < w->rect.y1
+                                                 ? many->scroll.up_button
+                                                 : many->scroll.down_button,
+                                             arrow),
+                     "the arrows of the column of \"" << name << "\"");
+        PLAY(p.click_object(arrow));
+    }
+    PLAY(p.click_object(c->button(i)));
 }
 
 // The world point at the middle of the land cells of the plot the player
