@@ -10,10 +10,12 @@
 
 #include "detail/i_itemdetail.h"
 #include "firms/Firm.h"
+#include "firms/Performance.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
+#include "items/ItemLeisure.h"
 #include "items/ItemTables.h"
 #include "menu/i_itemlistex.h"
 #include "menu/i_itemlistex_lists.h"
@@ -197,7 +199,23 @@ Script stage_window(Player& p)
     PLAY(p.wait_for([] { return !road::shown_text("ItemDetailPerformanceTypeValueT").empty(); }, 5,
                     "the booked performance shown"));
     PLAY(shoot(p, "ItemDetail", "item-stage-booked"));
-    PLAY(p.click("ItemDetailCloseButton"));
+    // An hour later, confirmed: the booked show starts then, and the
+    // window closes.
+    const auto* booked = dynamic_cast<const ItemStage*>(stage);
+    PLAY_REQUIRE(booked && booked->performance(), "a performance booked on the stage");
+    const float start = booked->performance()->start;
+    const std::string shown_start = road::shown_text("ItemDetailPerformanceStartTimeValueT");
+    PLAY(p.click("ItemDetailPerformanceStartTimeIncB"));
+    PLAY(p.wait_for(
+        [&] { return road::shown_text("ItemDetailPerformanceStartTimeValueT") != shown_start; }, 5,
+        "the start shown an hour later"));
+    PLAY_REQUIRE(booked->performance()->start == start, "nothing booked before the confirm");
+    PLAY(p.click("ItemDetailPerformanceConfirmB"));
+    PLAY(p.wait_for([] { return !shown("ItemDetail"); }, 10, "the stage's window closed"));
+    PLAY_REQUIRE(booked->performance() && booked->performance()->start == start + 60.0f,
+                 "the show starts at minute "
+                     << (booked->performance() ? booked->performance()->start : 0.0f) << ", not "
+                     << start + 60.0f);
 }
 
 TOUR_LEG(StageWindow, stage_window, 2500)
