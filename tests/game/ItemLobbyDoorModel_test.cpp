@@ -59,6 +59,13 @@ protected:
         clock = game_sys.total_game_time;
         game_sys.total_game_time = 100000;
     }
+    // The door on the test floor, its model loaded.
+    void load_door(ItemLobbyDoor& door)
+    {
+        door.init(add_def("DEMO\\LOBBYDR01", "LOBBYDR01.AM1"));
+        door.floor = floor_number;
+        door.load_model();
+    }
     void TearDown() override
     {
         item_array.clear();
@@ -70,11 +77,8 @@ protected:
 
 TEST_F(LobbyDoorModelTest, TheOneBoneModelCarriesTheFourAnimationsTheDoorRuns)
 {
-    const int32_t d = add_def("DEMO\\LOBBYDR01", "LOBBYDR01.AM1");
     ItemLobbyDoor door;
-    door.init(d);
-    door.floor = floor_number;
-    door.load_model();
+    load_door(door);
     ASSERT_NE(door.actor, nullptr);
     ASSERT_NE(door.actor->def, nullptr);
     ASSERT_NE(door.actor->def->model, nullptr);
@@ -101,11 +105,8 @@ TEST_F(LobbyDoorModelTest, TheModelsSphereHoldsTheWholeDoor)
 {
     // A click on the door is tested against this sphere first: a smaller
     // one loses every click away from the door's middle.
-    const int32_t d = add_def("DEMO\\LOBBYDR01", "LOBBYDR01.AM1");
     ItemLobbyDoor door;
-    door.init(d);
-    door.floor = floor_number;
-    door.load_model();
+    load_door(door);
     ASSERT_NE(door.actor, nullptr);
     D3DVECTOR c{};
     float r = 0.0f;

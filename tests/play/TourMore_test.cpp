@@ -30,7 +30,6 @@ namespace {
 
 using namespace play;
 using tour::an_inn_entered;
-using tour::double_click_cell;
 using tour::shoot;
 
 bool shown(const char* name)
@@ -77,17 +76,7 @@ Script each_class_button(Player& p)
         const int32_t c = classes->entry(i);
         if (down)
             seen += " " + class_code(c);
-        // Whole in the list's window: a button half out of it takes no click.
-        auto button_shown = [&] {
-            const DialogObject* b = classes->button(i);
-            const DialogObject* w = shown_control("ItemListExManyLineListWindow");
-            return b && b->is_shown() && unclickable(*b).empty() &&
-                   (!w || (b->rect.y1 >= w->rect.y1 && b->rect.y2 <= w->rect.y2));
-        };
-        for (int step = 0; step < 10 && !button_shown(); ++step)
-            PLAY(p.click(down ? "ItemListExManyLineListDownButton"
-                              : "ItemListExManyLineListUpButton"));
-        PLAY_REQUIRE(button_shown(), "the button of " << class_code(c) << " in view");
+        PLAY(road::browser_button_into_view(p, *classes, i));
         PLAY(p.click_object(classes->button(i)));
         PLAY(p.wait_for([&] { return browser().chosen_class != 0; }, 5,
                         "a class chosen by the button of " + class_code(c)));
@@ -99,17 +88,29 @@ Script each_class_button(Player& p)
     p.note("class buttons:" + seen);
 }
 
-// A restaurant's item browser: every class button chooses its own class.
-Script restaurant_classes(Player& p)
+// A restaurant's item browser, opened on the room.
+Script restaurant_browser(Player& p)
 {
     PLAY(an_inn_entered(p));
     PLAY(road::draw_room(p, "Restaurant", {3, 5, 12, 12}));
     PLAY(browser_on(p, 7, 8));
     PLAY(shoot(p, "ItemListEx", "browser-restaurant"));
+}
+
+TOUR_LEG(RestaurantBrowser, restaurant_browser, 2000)
+
+// Every class button of the restaurant's browser chooses its own class
+// (the clicks need no pictures).
+Script restaurant_class_buttons(Player& p)
+{
+    PLAY(restaurant_browser(p));
     PLAY(each_class_button(p));
 }
 
-TOUR_LEG(RestaurantClasses, restaurant_classes, 2000)
+TEST_F(Tour, RestaurantClassButtonsChooseTheirOwnClassByControls)
+{
+    by_controls(restaurant_class_buttons, 2000);
+}
 
 // The first item of the class on the player's inn's floors; none when it
 // has none.
@@ -126,7 +127,7 @@ const Item* inn_item_of_class(int32_t item_class)
 }
 
 // The item window of the item, opened by a double click on it with the
-// item menu up.
+// item menu up; pictured when a picture is named.
 Script item_window_of(Player& p, const Item& it, std::string picture)
 {
     if (!shown("ItemMenu"))
@@ -141,7 +142,10 @@ Script item_window_of(Player& p, const Item& it, std::string picture)
     int32_t x = 0, y = 0;
     PLAY_REQUIRE(screen_of(at, x, y), "the item on the screen");
     PLAY(p.click_world(x, y, 0, 2));
-    PLAY(shoot(p, "ItemDetail", picture));
+    if (picture.empty())
+        PLAY(p.wait_for([] { return shown("ItemDetail"); }, 30, "the item window"));
+    else
+        PLAY(shoot(p, "ItemDetail", picture));
     // A member of a set shows its set.
     const ItemDetail& d = menu_manager.menu_set->item_detail;
     PLAY_REQUIRE(d.item == it.number || (it.item_set && d.item_set == it.item_set),
@@ -162,7 +166,7 @@ Script dining_table_window(Player& p)
     PLAY(road::place_set(p, 7, 8, "TABLE", "RESTABLE", "DEMO\\RESTSET01", 7, 8));
     const Item* table = inn_item_of_class(dining_table_class);
     PLAY_REQUIRE(table, "the restaurant's table");
-    PLAY(item_window_of(p, *table, "item-dining-table"));
+    PLAY(item_window_of(p, *table, ""));
     PLAY(p.wait_for([] { return shown("ItemDetailDiningTableTab"); }, 5, "the dining table's tab"));
     PLAY(p.click("ItemDetailDiningTableItemSelectionItemNameText"));
     PLAY(shoot(p, "ItemDetail", "item-dining-table-decorations",
@@ -185,7 +189,7 @@ Script stage_window(Player& p)
     PLAY(road::place_item(p, "STAGE", "STAGE", "DEMO\\STAGE01", 8, 10));
     const Item* stage = inn_item_of_class(stage_class);
     PLAY_REQUIRE(stage, "the stage placed");
-    PLAY(item_window_of(p, *stage, "item-stage"));
+    PLAY(item_window_of(p, *stage, ""));
     PLAY(p.wait_for([] { return shown("ItemDetailPerformanceTab"); }, 5, "the performance tab"));
     PLAY(p.click("ItemDetailPerformanceChangeB"));
     PLAY(shoot(p, "PerformanceListMenu", "performance-list",
