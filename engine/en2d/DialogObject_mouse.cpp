@@ -198,8 +198,12 @@ bool DialogObject::has_any_button_events() const
 
 void DialogObject::release_button(int button)
 {
-    if (valid_button(button))
-        buttons[button] &= ~bits_held;
+    if (!valid_button(button))
+        return;
+    buttons[button] &= ~bits_held;
+    // A press let go is no longer a long press in the making: a pointer
+    // move later must not turn a quick click into one.
+    long_press_start[button] = 0;
 }
 
 void DialogObject::release_all_buttons()

@@ -94,6 +94,30 @@ TEST_F(DialogMouse, DoublePressesAndLongPresses)
     EXPECT_FALSE(o->left_long_press()) << "once a press";
 }
 
+TEST_F(DialogMouse, AReleaseEndsThePendingLongPress)
+{
+    // Let go inside or outside the object: a move past the long press's
+    // time is only a move.
+    struct Case
+    {
+        int32_t up_x, up_y;
+        const char* where;
+    } cases[] = {{150, 140, "inside"}, {400, 400, "outside"}};
+    uint32_t t = 1000;
+    for (const Case& c : cases) {
+        frame({move_to(150, 140, t), press(0, 150, 140, t), release(0, c.up_x, c.up_y, t + 50)});
+        frame({move_to(151, 140, t + 350)});
+        EXPECT_FALSE(o->left_long_press()) << "released " << c.where;
+        EXPECT_EQ(o->long_press_start[0], 0u) << "released " << c.where;
+        t += 5000;
+    }
+    // A press held still gives its long press as before.
+    frame({move_to(150, 140, t), press(0, 150, 140, t)});
+    frame({move_to(151, 140, t + 300)});
+    EXPECT_TRUE(o->left_long_press());
+    frame({release(0, 151, 140, t + 400)});
+}
+
 TEST_F(DialogMouse, AReleaseOutsideClearsTheHoldWithoutAClick)
 {
     frame({move_to(150, 140, 1000), press(0, 150, 140, 1000)});

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +59,13 @@ protected:
         clock = game_sys.total_game_time;
         game_sys.total_game_time = 100000;
     }
+    // The door on the test floor, its model loaded.
+    void load_door(ItemLobbyDoor& door)
+    {
+        door.init(add_def("DEMO\\LOBBYDR01", "LOBBYDR01.AM1"));
+        door.floor = floor_number;
+        door.load_model();
+    }
     void TearDown() override
     {
         item_array.clear();
@@ -69,11 +77,8 @@ protected:
 
 TEST_F(LobbyDoorModelTest, TheOneBoneModelCarriesTheFourAnimationsTheDoorRuns)
 {
-    const int32_t d = add_def("DEMO\\LOBBYDR01", "LOBBYDR01.AM1");
     ItemLobbyDoor door;
-    door.init(d);
-    door.floor = floor_number;
-    door.load_model();
+    load_door(door);
     ASSERT_NE(door.actor, nullptr);
     ASSERT_NE(door.actor->def, nullptr);
     ASSERT_NE(door.actor->def->model, nullptr);
@@ -93,6 +98,27 @@ TEST_F(LobbyDoorModelTest, TheOneBoneModelCarriesTheFourAnimationsTheDoorRuns)
     EXPECT_EQ(door.anim_time_left(), 0u);
     door.set_state(ItemLobbyDoor::state_open);
     EXPECT_EQ(door.actor->anim_loop, 1);
+    door.unload_model();
+}
+
+TEST_F(LobbyDoorModelTest, TheModelsSphereHoldsTheWholeDoor)
+{
+    // A click on the door is tested against this sphere first: a smaller
+    // one loses every click away from the door's middle.
+    ItemLobbyDoor door;
+    load_door(door);
+    ASSERT_NE(door.actor, nullptr);
+    D3DVECTOR c{};
+    float r = 0.0f;
+    door.actor->get_bounding_sphere(c, r, false);
+    for (float x : {0.0f, 64.0f})
+        for (float y : {0.0f, 8.0f})
+            for (float z : {0.0f, 80.0f}) {
+                const float dx = x - c.x, dy = y - c.y, dz = z - c.z;
+                EXPECT_LE(std::sqrt(dx * dx + dy * dy + dz * dz), r + 0.01f)
+                    << "corner " << x << ", " << y << ", " << z;
+            }
+    EXPECT_LT(r, 52.0f) << "a tight sphere";
     door.unload_model();
 }
 

@@ -95,6 +95,11 @@ bool item_shown_in(ItemListExBrowserLists* c, const std::string& code)
     return i >= 0 && c->button(i) && c->button(i)->is_shown();
 }
 
+ItemListExManyLineList* scrolling_list(ItemListExBrowserLists& column)
+{
+    return dynamic_cast<ItemListExManyLineList*>(column.current_list());
+}
+
 Script pick_in_column(Player& p, int kind, std::string name)
 {
     ItemListEx& b = browser();
@@ -114,11 +119,15 @@ Script pick_in_column(Player& p, int kind, std::string name)
     auto found = [&] {
         ItemListExBrowserLists* c = column();
         const int32_t i = column_index(c, kind, name);
-        return i >= 0 && c->button(i) && c->button(i)->is_shown();
+        // A long column scrolls: its buttons outside the window are hidden.
+        return i >= 0 && c->button(i) &&
+               (c->button(i)->is_shown() || scrolling_list(*c) != nullptr);
     };
     PLAY(p.wait_for(found, 10, "\"" + name + "\" in the item browser"));
     ItemListExBrowserLists* c = column();
-    PLAY(p.click_object(c->button(column_index(c, kind, name))));
+    const int32_t i = column_index(c, kind, name);
+    PLAY(browser_button_into_view(p, *c, i));
+    PLAY(p.click_object(c->button(i)));
 }
 
 // The world point at the middle of the land cells of the plot the player
@@ -171,6 +180,32 @@ Script bring_into_view(Player& p, int32_t x, int32_t y)
 }
 
 } // namespace
+
+Script browser_button_into_view(Player& p, ItemListExBrowserLists& column, int32_t index)
+{
+    // Whole inside the window: a button half out of it takes no click.
+    auto in_view = [&] {
+        const DialogObject* b = column.button(index);
+        ItemListExManyLineList* many = scrolling_list(column);
+        DialogObject* w = nullptr;
+        return b && b->is_shown() &&
+               (!many || !dialog_manager.find(many->scroll.parent, w) ||
+                (b->rect.y1 >= w->rect.y1 && b->rect.y2 <= w->rect.y2));
+    };
+    for (int step = 0; step < 20 && !in_view(); ++step) {
+        ItemListExManyLineList* many = scrolling_list(column);
+        const DialogObject* b = column.button(index);
+        DialogObject* arrow = nullptr;
+        DialogObject* w = nullptr;
+        PLAY_REQUIRE(many && b && dialog_manager.find(many->scroll.parent, w) &&
+                         dialog_manager.find(b->rect.y1 < w->rect.y1 ? many->scroll.up_button
+                                                                     : many->scroll.down_button,
+                                             arrow),
+                     "the arrows of the browser's column");
+        PLAY(p.click_object(arrow));
+    }
+    PLAY_REQUIRE(in_view(), "button " << index << " of the browser's column in view");
+}
 
 bool covered(int32_t x, int32_t y)
 {

@@ -14,6 +14,7 @@
 
 class Firm;
 class Floor;
+class ItemListExBrowserLists;
 class Room;
 
 namespace play::road {
@@ -51,6 +52,9 @@ Script place_item(Player& p, std::string class_code, std::string type_code, std:
 // In the open item browser: the item of the class, type and code chosen,
 // its class and type first where the browser does not show it yet.
 Script pick_item(Player& p, std::string class_code, std::string type_code, std::string item_code);
+// The item browser's column scrolled by its arrows until the button of the
+// entry (its index) lies whole inside the column's window.
+Script browser_button_into_view(Player& p, ItemListExBrowserLists& column, int32_t index);
 // The item browser shows the item of that code.
 bool item_shown(const std::string& code);
 // A guest room drawn over the cells, its door in the middle of its wall

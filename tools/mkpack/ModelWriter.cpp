@@ -402,8 +402,9 @@ void recipe_models(const std::string& dir, const std::string& recipe,
         }
         const bool head = std::strcmp(kind, "headbox") == 0;
         if (head || std::strcmp(kind, "bonebox") == 0) {
-            write_file(dir + name + ".AM1",
-                       am1_box(box_between(lo, hi), texture, std::sqrt(r), centre, head ? 2 : 1));
+            // A skinned model's header holds the sphere's diameter.
+            write_file(dir + name + ".AM1", am1_box(box_between(lo, hi), texture,
+                                                    2.0f * std::sqrt(r), centre, head ? 2 : 1));
             write_file(dir + name + ".AM3", head ? am3_head() : am3_one_bone());
             continue;
         }
