@@ -219,7 +219,8 @@ Script firm_window(Player& p)
     PLAY_REQUIRE(screen_of(wall, x, y), "the inn on the screen");
     PLAY(p.click_world(x, y));
     PLAY(long_press(x, y));
-    PLAY(shoot(p, "FirmDetail", "firm-window"));
+    // The building turns in its model window.
+    PLAY(shoot(p, "FirmDetail", "firm-window", tour::shows_marks_in("FirmDetail_ModelShow")));
     const int32_t shown_firm = menu_manager.menu_set->firm_detail.firm;
     PLAY_REQUIRE(shown_firm == road::player_inn()->number,
                  "the firm window shows the inn, not firm " << shown_firm);
