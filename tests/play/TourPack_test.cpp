@@ -49,6 +49,22 @@ Script tab_shown(Player& p, const char* tab)
                     std::string("the tab ") + tab + " without the plain information"));
 }
 
+// A double click on the middle of a placed item's box, where a painting
+// hangs above its wall cell; the item window of it.
+Script open_window_of(Player& p, const Item& it)
+{
+    const ItemDef* d = it.def();
+    const D3DVECTOR at{it.position.x, it.position.y, it.position.z + (d ? d->box[5] / 2.0f : 0.0f)};
+    int32_t x = 0, y = 0;
+    PLAY_REQUIRE(screen_of(at, x, y), "the item on the screen");
+    if (!shown("ItemMenu"))
+        PLAY(p.click("ItemButton"));
+    if (shown("ItemListExCloseButton"))
+        PLAY(p.click("ItemListExCloseButton"));
+    PLAY(p.click_world(x, y, 0, 2));
+    PLAY(p.wait_for([] { return shown("ItemDetail"); }, 10, "the item window"));
+}
+
 Script close_item_window(Player& p)
 {
     PLAY(p.click("ItemDetailCloseButton"));
@@ -71,16 +87,16 @@ Script lamp_window(Player& p)
 
 TOUR_LEG(LampWindow, lamp_window, 2000)
 
-// A painting on the lobby's far wall, raised by its height button.
+// A painting on the lobby's left wall, raised by its height button.
 Script painting_window(Player& p)
 {
     PLAY(an_inn_entered(p));
-    PLAY(road::place_item(p, "PAINTING", "PAINTING", "DEMO\\PAINTING01", 10, 29));
-    PLAY(open_item_window(p, 10, 29));
-    PLAY(tab_shown(p, "ItemDetailPaintingTab"));
-    PLAY(shoot(p, "ItemDetail", "item-painting"));
+    PLAY(road::place_item(p, "PAINTING", "PAINTING", "DEMO\\PAINTING01", 0, 15));
     auto* painting = dynamic_cast<ItemPainting*>(placed("DEMO\\PAINTING01"));
     PLAY_REQUIRE(painting, "the painting");
+    PLAY(open_window_of(p, *painting));
+    PLAY(tab_shown(p, "ItemDetailPaintingTab"));
+    PLAY(shoot(p, "ItemDetail", "item-painting"));
     const float before = painting->vertical_offset;
     PLAY(p.click("ItemDetailPaintingVPosAddB"));
     PLAY_REQUIRE(painting->vertical_offset > before, "the painting hangs higher");
