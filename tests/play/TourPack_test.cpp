@@ -65,6 +65,17 @@ Script open_window_of(Player& p, const Item& it)
     PLAY(p.wait_for([] { return shown("ItemDetail"); }, 10, "the item window"));
 }
 
+// An item from the browser placed with its middle on the cell, its window
+// opened by a double click and pictured with its tab.
+Script item_tab(Player& p, const char* class_code, const char* type_code, const char* code,
+                int32_t x, int32_t y, const char* tab, std::string picture)
+{
+    PLAY(road::place_item(p, class_code, type_code, code, x, y));
+    PLAY(open_item_window(p, x, y));
+    PLAY(tab_shown(p, tab));
+    PLAY(shoot(p, "ItemDetail", picture));
+}
+
 Script close_item_window(Player& p)
 {
     PLAY(p.click("ItemDetailCloseButton"));
@@ -76,12 +87,9 @@ Script close_item_window(Player& p)
 Script lamp_window(Player& p)
 {
     PLAY(an_inn_entered(p));
-    PLAY(road::place_item(p, "LAMP", "TABLELAMP", "DEMO\\LAMP01", 6, 8));
-    PLAY(open_item_window(p, 6, 8));
-    PLAY(tab_shown(p, "ItemDetailLightTab"));
+    PLAY(item_tab(p, "LAMP", "TABLELAMP", "DEMO\\LAMP01", 6, 8, "ItemDetailLightTab", "item-lamp"));
     PLAY_REQUIRE(!shown("ItemDetailLightVPosAddB") && !shown("ItemDetailLightVPosMinusB"),
                  "a standing lamp shows no wall height buttons");
-    PLAY(shoot(p, "ItemDetail", "item-lamp"));
     PLAY(close_item_window(p));
 }
 
@@ -105,14 +113,11 @@ Script painting_window(Player& p)
 
 TOUR_LEG(PaintingWindow, painting_window, 2000)
 
-// A sofa dyed red from its dye box, the box's rows pictured open.
+// A sofa dyed with the first dye from its dye box, the box's rows pictured open.
 Script sofa_window(Player& p)
 {
     PLAY(an_inn_entered(p));
-    PLAY(road::place_item(p, "SOFA", "SOFA", "DEMO\\SOFA01", 6, 8));
-    PLAY(open_item_window(p, 6, 8));
-    PLAY(tab_shown(p, "ItemDetailDyeTab"));
-    PLAY(shoot(p, "ItemDetail", "item-sofa"));
+    PLAY(item_tab(p, "SOFA", "SOFA", "DEMO\\SOFA01", 6, 8, "ItemDetailDyeTab", "item-sofa"));
     PLAY(p.click("Std_ComboBoxStyle01Button"));
     PLAY(p.wait_for([] { return shown_named("ItemDetailDyeComboBoxRecord").size() > 1; }, 10,
                     "the dye rows"));
@@ -134,10 +139,8 @@ Script service_desk_window(Player& p)
 {
     PLAY(an_inn_entered(p));
     PLAY(road::draw_room(p, "Meeting room", {12, 5, 20, 13}));
-    PLAY(road::place_item(p, "FACDESK", "SERVICEDESK", "DEMO\\SERVICEDESK01", 16, 9));
-    PLAY(open_item_window(p, 16, 9));
-    PLAY(tab_shown(p, "ItemDetailReceptionDeskTab"));
-    PLAY(shoot(p, "ItemDetail", "item-service-desk"));
+    PLAY(item_tab(p, "FACDESK", "SERVICEDESK", "DEMO\\SERVICEDESK01", 16, 9,
+                  "ItemDetailReceptionDeskTab", "item-service-desk"));
     constexpr int32_t postal = 8;
     const Firm* inn = road::player_inn();
     const Service* s = inn ? inn->get_service(postal) : nullptr;
@@ -154,10 +157,8 @@ TOUR_LEG(ServiceDeskWindow, service_desk_window, 2000)
 Script attraction_window(Player& p)
 {
     PLAY(an_inn_entered(p));
-    PLAY(road::place_item(p, "PAIDRIDE", "BOUNCYCASTLE", "DEMO\\BOUNCY01", 7, 9));
-    PLAY(open_item_window(p, 7, 9));
-    PLAY(tab_shown(p, "ItemDetailOutdoorFacilityInfoTab"));
-    PLAY(shoot(p, "ItemDetail", "item-attraction"));
+    PLAY(item_tab(p, "PAIDRIDE", "BOUNCYCASTLE", "DEMO\\BOUNCY01", 7, 9,
+                  "ItemDetailOutdoorFacilityInfoTab", "item-attraction"));
     auto* ride = dynamic_cast<ItemClass84*>(placed("DEMO\\BOUNCY01"));
     PLAY_REQUIRE(ride, "the attraction");
     const int32_t fee = ride->price();
