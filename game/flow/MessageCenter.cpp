@@ -2,10 +2,14 @@
 
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
+#include "firms/FirmType.h"
 #include "firms/MoneyBooks.h"
 #include "firms/SavedImage.h"
+#include "floors/Floor.h"
 #include "flow/FlowTables.h"
 #include "flow/MessageInbox.h"
+#include "grounds/Town.h"
+#include "items/Item.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "rooms/RoomTables.h"
@@ -51,6 +55,12 @@ template <class... A> std::string row_text(int32_t row, const A&... args)
     const char* title = message_res.title(row);
     return title ? std::string(format_text(title, args...)) : std::string();
 }
+
+// The floors a firm needs before the town's wish for a room kind (2..14)
+// is passed on; 0 for kinds never asked for.
+constexpr int32_t wish_floors[15] = {0, 0, 0, 3, 3, 4, 4, 3, 3, 6, 4, 4, 4, 4, 4};
+constexpr int32_t excluded_wish_kind = 6;
+constexpr int32_t equipment_type = 83;
 
 int32_t previous_slot(int32_t slot)
 {
@@ -368,6 +378,54 @@ void MessageCenter::compose(int32_t row, Firm& firm)
                 make_about(row, text.c_str(), firm.number, *l);
         }
         break;
+    case 7: {
+        if (!open)
+            break;
+        bool any_state1 = false, any_state2 = false;
+        if (const Floor* f = firm.get_floor(1))
+            for (int32_t n = f->item_count(); n >= 1; --n)
+                if (const Item* it = f->get_item(n); it && it->type_id() == equipment_type) {
+                    any_state1 = any_state1 || it->get_idle_state() == 1;
+                    any_state2 = any_state2 || it->get_idle_state() == 2;
+                }
+        if (any_state1 && any_state2)
+            break;
+        std::string text;
+        if (!any_state1)
+            text = row_text(row, 1);
+        if (!any_state2)
+            text += row_text(row, 0);
+        make(row, text.c_str(), firm.number, 0, 0);
+        break;
+    }
+    case 15: {
+        if (!open)
+            break;
+        const Town* town = town_array.get(firm.town);
+        if (!town)
+            break;
+        float best = 0.0f;
+        std::string wish;
+        for (int32_t k = 2; k <= 14; ++k) {
+            if (firm.count_rooms_of_kind(k) > 0 || wish_floors[k] > firm.floor_count())
+                continue;
+            const auto a = static_cast<float>(town->wish_table_a[k - 1].wish);
+            const auto b = static_cast<float>(town->wish_table_b[k - 1].wish);
+            if ((a < 50.0f && b < 50.0f) ||
+                (k == excluded_wish_kind && duzav_type_to_index(firm.type_id()) == 5))
+                continue;
+            if (best < a || best < b)
+                best = std::max(a, b);
+            const RoomRow* kind = room_res.row(k);
+            const std::string text = row_text(row, kind ? kind->key : "");
+            if (message_game::allows_room_kind(k) &&
+                !find_duplicate(15, text.c_str(), firm.number, 0, 0))
+                wish = text;
+        }
+        if (!wish.empty())
+            make(row, wish.c_str(), firm.number, 0, 0);
+        break;
+    }
     case 18: {
         if (!open || !is_hotel_type(firm.type_id()))
             break;

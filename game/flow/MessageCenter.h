@@ -92,4 +92,7 @@ int32_t deadline_day();
 int32_t main_goal_count();
 // Main goal n (1-based) when it is met: its optional flag and description.
 bool main_goal_met(int32_t n, bool& optional, const char*& description);
+// True without a scenario, else whether the scenario lets the room kind be
+// built.
+bool allows_room_kind(int32_t kind);
 } // namespace message_game

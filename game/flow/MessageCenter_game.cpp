@@ -1,6 +1,7 @@
 // The game values the message centre reads, from the game record.
 #include "flow/MessageCenter.h"
 
+#include "flow/FlowTables.h"
 #include "flow/Game.h"
 
 #include <algorithm>
@@ -39,6 +40,11 @@ bool main_goal_met(int32_t n, bool& optional, const char*& description)
     optional = g.optional != 0;
     description = g.text;
     return true;
+}
+
+bool allows_room_kind(int32_t kind)
+{
+    return game.scenario == 0 || scenario_res.allows_room_type(game.scenario, kind);
 }
 
 } // namespace message_game

@@ -162,15 +162,21 @@ TEST_F(FirmPackTest, HotelNamesLinkTheirTypesAndTheServicesTheirModes)
     }
     for (int32_t t = 2; t <= 6; ++t)
         EXPECT_TRUE(per_type[t]) << t;
-    ASSERT_EQ(service_res.count, 3);
-    const ServiceRow& daily = *service_res.row(1);
-    EXPECT_EQ(+daily.cost_mode, Service::per_day);
-    EXPECT_EQ(+daily.running_cost, 3000);
-    EXPECT_EQ(+daily.price, 4500);
-    const ServiceRow& per_use = *service_res.row(2);
-    EXPECT_EQ(+per_use.cost_mode, Service::per_use);
-    EXPECT_EQ(+per_use.price_mode, Service::per_use);
-    EXPECT_EQ(+service_res.row(3)->running_cost, -1);
+    // Service n is what the televisions (1..4), the meeting rooms' desks
+    // (5..8), the internet levels (9..12) and the wireless network (13) ask
+    // for by number.
+    ASSERT_EQ(service_res.count, 13);
+    const ServiceRow& cable = *service_res.row(1);
+    EXPECT_STREQ(cable.head.name, "Cable TV");
+    EXPECT_EQ(+cable.cost_mode, Service::per_day);
+    EXPECT_EQ(+cable.running_cost, 100);
+    EXPECT_EQ(+cable.price, -1) << "no price of its own";
+    const ServiceRow& games = *service_res.row(3);
+    EXPECT_EQ(+games.cost_mode, Service::per_use);
+    EXPECT_EQ(+games.price_mode, Service::per_use);
+    EXPECT_EQ(+games.price, 5);
+    EXPECT_STREQ(service_res.row(8)->head.name, "Postal");
+    EXPECT_STREQ(service_res.row(13)->head.name, "Wireless internet");
     // A firm of the pack gives each a name drawn from its type's rows.
     Firm& inn = *firm_list.get(firm_list.add_new(firm_res.find("DEMOINN")));
     inn.set_name("DEMOINN");

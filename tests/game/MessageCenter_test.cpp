@@ -11,6 +11,7 @@
 #include "flow/FlowTables.h"
 #include "flow/MessageCenter.h"
 #include "flow/MessageInbox.h"
+#include "grounds/Town.h"
 #include "rooms/Layout.h"
 #include "support/RecordingDetailServices.h"
 #include "support/TestFirm.h"
@@ -58,6 +59,7 @@ protected:
         message_center.free();
         OpinionList::clear();
         firm_list.clear();
+        town_array.clear();
         layout_list.free();
         clear_test_firm_rows();
         message_res.unload();
@@ -294,6 +296,57 @@ TEST_F(MessageCenterTest, AdviceNamesTheLayoutsWithAtLeastTheRowsComplaints)
     message_center.daily_step();
     ASSERT_EQ(f.inbox->queued_count(), 1);
     EXPECT_EQ(f.inbox->queued(1)->key1, two);
+}
+
+TEST_F(MessageCenterTest, AnOpenFirmWithoutWorkingEquipmentIsAdvisedWeekly)
+{
+    row(7, MessageRow::kind_advice, MessageRow::scope_firm, MessageRow::delay_immediate, 7);
+    Firm& closed = firm();
+    Firm& open = firm();
+    open.state = Firm::state_open;
+    game_clock.day = game_clock.first_day + 6;
+    message_center.daily_step();
+    EXPECT_EQ(closed.inbox->queued_count(), 0) << "a firm not open is not advised";
+    ASSERT_EQ(open.inbox->queued_count(), 1);
+    // No item of the equipment type at all: neither state is there, so
+    // both wordings follow each other.
+    EXPECT_STREQ(open.inbox->queued(1)->text(), "row 7: 1 row 7: 0 ");
+    EXPECT_EQ(open.inbox->queued(1)->key1, 0);
+    game_clock.day += 1;
+    message_center.daily_step();
+    EXPECT_EQ(open.inbox->queued_count(), 1) << "only on the row's period";
+}
+
+TEST_F(MessageCenterTest, TheTownsWishForARoomKindIsPassedOnOnce)
+{
+    row(15, MessageRow::kind_advice, MessageRow::scope_firm, MessageRow::delay_immediate, 0);
+    Town* town = town_array.add_empty();
+    ASSERT_NE(town, nullptr);
+    struct Case
+    {
+        const char* what;
+        int32_t wish_a, wish_b;
+        bool open;
+        int messages;
+    };
+    const Case cases[] = {
+        {"a restaurant wished by most", 60, 0, true, 1},
+        {"wished in the second table", 10, 75, true, 1},
+        {"both wishes below 50", 49, 49, true, 0},
+        {"a firm not open", 90, 90, false, 0},
+    };
+    for (const Case& c : cases) {
+        Firm& f = firm();
+        f.town = 1;
+        f.state = c.open ? Firm::state_open : 0;
+        // Without floors only the restaurant (kind 2) needs none.
+        town->wish_table_a[1].wish = c.wish_a;
+        town->wish_table_b[1].wish = c.wish_b;
+        message_center.daily_step();
+        EXPECT_EQ(f.inbox->queued_count(), c.messages) << c.what;
+        message_center.daily_step();
+        EXPECT_EQ(f.inbox->queued_count(), c.messages) << c.what << ": asked once";
+    }
 }
 
 TEST_F(MessageCenterTest, TheHeldMessagesAreSavedWithTheirFirmAndDelay)

@@ -22,6 +22,7 @@ namespace {
 using namespace play;
 using tour::an_inn_entered;
 using tour::double_click_cell;
+using tour::item_window;
 using tour::shoot;
 
 bool shown(const char* name)
@@ -85,20 +86,6 @@ Script chapter_briefing(Player& p)
 }
 
 TOUR_LEG(ChapterBriefing, chapter_briefing, 800)
-
-// The item window of the item on the cell, opened by a double click with
-// the item menu up, pictured and closed.
-Script item_window(Player& p, int32_t x, int32_t y, std::string picture)
-{
-    if (!shown("ItemMenu"))
-        PLAY(p.click("ItemButton"));
-    if (shown("ItemListExCloseButton"))
-        PLAY(p.click("ItemListExCloseButton"));
-    PLAY(double_click_cell(p, float(x) + 0.5f, float(y) + 0.5f));
-    PLAY(shoot(p, "ItemDetail", picture));
-    PLAY(p.click("ItemDetailCloseButton"));
-    PLAY(p.wait_for([] { return !shown("ItemDetail"); }, 10, "the item window closed"));
-}
 
 // In the lobby: the front desk's window with its roles.
 Script front_desk_window(Player& p)
@@ -219,7 +206,8 @@ Script firm_window(Player& p)
     PLAY_REQUIRE(screen_of(wall, x, y), "the inn on the screen");
     PLAY(p.click_world(x, y));
     PLAY(long_press(x, y));
-    PLAY(shoot(p, "FirmDetail", "firm-window"));
+    // The building turns in its model window.
+    PLAY(shoot(p, "FirmDetail", "firm-window", tour::shows_marks_in("FirmDetail_ModelShow")));
     const int32_t shown_firm = menu_manager.menu_set->firm_detail.firm;
     PLAY_REQUIRE(shown_firm == road::player_inn()->number,
                  "the firm window shows the inn, not firm " << shown_firm);

@@ -306,6 +306,24 @@ Script double_click_cell(Player& p, float x, float y)
     PLAY(p.click_world(sx, sy, 0, 2));
 }
 
+Script open_item_window(Player& p, int32_t x, int32_t y)
+{
+    if (!shown_control("ItemMenu"))
+        PLAY(p.click("ItemButton"));
+    if (shown_control("ItemListExCloseButton"))
+        PLAY(p.click("ItemListExCloseButton"));
+    PLAY(double_click_cell(p, float(x) + 0.5f, float(y) + 0.5f));
+    PLAY(p.wait_for([] { return shown_control("ItemDetail") != nullptr; }, 10, "the item window"));
+}
+
+Script item_window(Player& p, int32_t x, int32_t y, std::string picture, Look look)
+{
+    PLAY(open_item_window(p, x, y));
+    PLAY(shoot(p, "ItemDetail", picture, std::move(look)));
+    PLAY(p.click("ItemDetailCloseButton"));
+    PLAY(p.wait_for([] { return !shown_control("ItemDetail"); }, 10, "the item window closed"));
+}
+
 // Rooms of each kind drawn side by side in the lobby, seven cells square,
 // each room's window opened by a double click and pictured with its panel.
 Script room_kinds(Player& p, std::initializer_list<const char*> kinds)

@@ -62,6 +62,12 @@ Script an_inn_entered(Player& p);
 // stands there.
 Script double_click_cell(Player& p, float x, float y);
 
+// The item window of the item on the cell, opened by a double click with
+// the item menu up.
+Script open_item_window(Player& p, int32_t x, int32_t y);
+// The same, pictured with what the look asks and closed.
+Script item_window(Player& p, int32_t x, int32_t y, std::string picture, Look look = {});
+
 // A room of the kind drawn over the cells of the viewed floor, its window
 // opened by a double click in its middle, pictured as "room-<kind>" and
 // closed.

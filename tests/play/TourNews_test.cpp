@@ -1,0 +1,177 @@
+// The screenshot tour's news box, whose first message comes with the first
+// week's noon scan: an inn with a restaurant but no cash desk is built,
+// opened and played two days, saved; loaded and played to the fifth noon,
+// saved again; loaded and played to the seventh noon, where the advice about the
+// restaurant slides in over the lobby. Each leg hands the game on through
+// the save and load screens (TourLeg.h).
+#include "PlayShell.h"
+#include "Road.h"
+#include "TourLeg.h"
+#include "TourSteps.h"
+
+#include "en/GameClock.h"
+#include "en2d/DialogObject.h"
+#include "firms/Firm.h"
+#include "flow/MessageInbox.h"
+#include "menu/i_menu.h"
+#include "menu/i_menuset.h"
+#include "rooms/Layout.h"
+#include "rooms/Room.h"
+
+#include "support/SaveBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace play;
+using tour::shoot;
+namespace fs = std::filesystem;
+
+std::string kept(const std::string& test, const std::string& file)
+{
+    return std::string(TAVRIN_TEST_OUTPUT_DIR) + "/" + test + "/" + file;
+}
+
+bool shown(const char* name)
+{
+    return shown_control(name) != nullptr;
+}
+
+// A leg that starts from the save an earlier leg kept, put among the
+// user's saves.
+template <class Base> class NewsLeg : public Base
+{
+protected:
+    void take_save(const std::string& from, const std::string& file)
+    {
+        const std::vector<uint8_t> bytes = save_bytes::of_file(kept(from, file));
+        ASSERT_FALSE(bytes.empty()) << "the save " << file << " of " << from;
+        save_bytes::to_file(this->user_dir() + "/SAVE/GAME/" + file, bytes);
+    }
+    // The game saved under the name, kept for the next leg.
+    static Script save_and_keep(Player& p, std::string name, std::string leg, std::string file)
+    {
+        PLAY(road::stop_time(p));
+        std::string written;
+        PLAY(road::save_game(p, name, written));
+        const std::vector<uint8_t> bytes = save_bytes::of_file(written);
+        PLAY_REQUIRE(!bytes.empty(), "the save " << written);
+        save_bytes::to_file(kept(leg, file), bytes);
+    }
+};
+
+Script inn_with_restaurant(Player& p)
+{
+    PLAY(road::new_inn(p, "News Inn"));
+    PLAY(road::draw_room(p, "Restaurant", {12, 5, 20, 13}));
+    PLAY(road::open_hotel(p));
+    PLAY(road::run_days(p, 2));
+}
+
+class TourNewsInn : public NewsLeg<PlayShell>
+{};
+
+TEST_F(TourNewsInn, TheInnWithARestaurantIsOpenedPlayedTwoDaysAndSaved)
+{
+    fs::remove(kept("TourNewsInn", "NEWSINN1.SAV"));
+    Player& p = player();
+    auto leg = [](Player& p) -> Script {
+        PLAY(inn_with_restaurant(p));
+        PLAY(save_and_keep(p, "NewsInn1", "TourNewsInn", "NEWSINN1.SAV"));
+    };
+    EXPECT_EQ(run(leg(p), 1500), 0);
+    EXPECT_TRUE(p.ok);
+}
+
+class TourNewsDays : public NewsLeg<PlayShell>
+{};
+
+TEST_F(TourNewsDays, TheLoadedInnPlaysToTheFifthNoonAndIsSavedAgain)
+{
+    fs::remove(kept("TourNewsDays", "NEWSINN2.SAV"));
+    take_save("TourNewsInn", "NEWSINN1.SAV");
+    Player& p = player();
+    auto leg = [](Player& p) -> Script {
+        PLAY(road::load_game(p, "NewsInn1"));
+        // On to the fifth noon, which leaves the last leg two days.
+        PLAY(road::run_until(
+            p,
+            [] {
+                return game_clock.day - game_clock.first_day + 1 >= 5 &&
+                       game_clock.minute >= 720.0f;
+            },
+            3, "the fifth noon"));
+        PLAY(save_and_keep(p, "NewsInn2", "TourNewsDays", "NEWSINN2.SAV"));
+    };
+    EXPECT_EQ(run(leg(p), 1500), 0);
+    EXPECT_TRUE(p.ok);
+}
+
+// Played on to the seventh noon: the advice that the restaurant lacks a
+// cash desk slides in; its action button, where it acts, opens the
+// restaurant's window.
+Script news_box(Player& p, bool act)
+{
+    PLAY(road::load_game(p, "NewsInn2"));
+    // The news box shows over a floor of the firm in view.
+    if (!viewed_floor())
+        PLAY(road::enter_inn(p));
+    PLAY(road::run_until(
+        p,
+        [] {
+            const Firm* inn = road::player_inn();
+            return inn && inn->inbox && inn->inbox->count() > 0;
+        },
+        4, "a message in the inn's inbox"));
+    PLAY(p.wait_for([] { return shown("MessageNewsBox1"); }, 60, "the news box"));
+    // Both boxes hold the same control names: the first box's text is read
+    // from the message it was given.
+    PLAY_REQUIRE(road::player_inn()->inbox->get(1)->text() != nullptr, "the message's words");
+    PLAY(shoot(p, "MessageNewsBox1", "news-box"));
+    if (!act)
+        co_return;
+    // The same noon may bring advice without an action first; the
+    // restaurant's follows a game minute later, in the other box.
+    // A box slides in from the right edge; a hand clicks it once it rests.
+    auto resting = [] {
+        int32_t w = 0, h = 0;
+        screen_size(w, h);
+        for (const char* box : {"MessageNewsBox1", "MessageNewsBox2"})
+            if (const DialogObject* o = shown_control(box); o && o->rect.x2 != w)
+                return false;
+        return !shown_named("MessageNewsBoxActionB").empty();
+    };
+    PLAY(p.wait_for(resting, 300, "a message with an action at rest"));
+    PLAY(p.click_nth("MessageNewsBoxActionB", 0));
+    PLAY(shoot(p, "RoomDetail", "news-box-restaurant"));
+    const Room* shown_room = room_list.get(menu_manager.menu_set->room_detail.room);
+    const Layout* shown_layout = shown_room ? layout_list.get(shown_room->layout) : nullptr;
+    PLAY_REQUIRE(shown_layout && shown_layout->kind == 2, "the room window shows the restaurant");
+    PLAY(p.click("RoomDetailCloseButton"));
+}
+
+class TourNewsBox : public NewsLeg<Tour>
+{};
+class TourNewsBoxPictured : public NewsLeg<Tour>
+{};
+
+TEST_F(TourNewsBox, ByControls)
+{
+    take_save("TourNewsDays", "NEWSINN2.SAV");
+    by_controls([](Player& p) { return news_box(p, true); }, 1500);
+}
+
+TEST_F(TourNewsBoxPictured, Pictures)
+{
+    take_save("TourNewsDays", "NEWSINN2.SAV");
+    // On the gl device a click on the action button reaches the backdrop
+    // behind the box, not the button: the box is pictured only.
+    pictured([](Player& p) { return news_box(p, false); }, 1500);
+}
+
+} // namespace
