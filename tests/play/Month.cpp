@@ -10,6 +10,7 @@
 #include "firms/Firm.h"
 #include "firms/Group.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
 #include "grounds/Town.h"
 #include "items/ItemArray.h"
 #include "items/ItemCounters.h"
@@ -179,11 +180,20 @@ void Watch::look()
         was.money = g->money;
         was.eating = eating;
     }
-    // A party no longer lodged has checked out; its lead paid the bill when
-    // its purse rose by a night's price at least as its stay ended.
-    for (auto& [unit, g] : guests_)
-        if (!here.count(unit))
-            g.rise = 0; // gone before this look
+    // A party no longer lodged has checked out; it paid its bill when the
+    // rooms took a night's price at least as its stay ended.
+    // What the inn's rooms but the restaurant took since the last look:
+    // the bills paid at check-out.
+    float rooms_income = 0.0f;
+    const RoomKind2* restaurant = road::inn_restaurant();
+    for (int32_t n = 1; n <= room_list.count(); ++n) {
+        const Room* r = room_list.get(n);
+        const Floor* f = r ? floor_list.get(r->floor) : nullptr;
+        if (f && f->firm == inn->number && r != restaurant)
+            rooms_income += r->month_stats[Room::stat_income];
+    }
+    const float bills = looked_ ? rooms_income - rooms_income_ : 0.0f;
+    rooms_income_ = rooms_income;
     for (auto it = lodged_.begin(); it != lodged_.end();) {
         const Customer* c = t->customers.get(it->first);
         if (c && c->lodging_firm == inn->number && stay_of(*c) == it->second.stay) {
@@ -191,9 +201,7 @@ void Watch::look()
             continue;
         }
         seen["checked out"].insert(it->second.stay);
-        const auto lead = guests_.find(it->second.unit);
-        if (lead != guests_.end() && lead->second.rise > 0 &&
-            lead->second.rise >= it->second.night_price)
+        if (bills > 0.0f && bills >= float(it->second.night_price))
             seen["paid the bill"].insert(it->second.stay);
         leaving_[it->second.unit] = it->second.stay;
         it = lodged_.erase(it);

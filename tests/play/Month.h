@@ -75,6 +75,7 @@ private:
     std::map<int32_t, std::string> leaving_;
     // After the first look, a party found lodged was lodged while watched.
     bool looked_ = false;
+    float rooms_income_ = 0.0f;
 };
 
 // The fastest speed for that many days, the watch looking each frame, the

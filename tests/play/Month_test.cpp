@@ -9,6 +9,7 @@
 // in the restaurant and paid, formed opinions, checked out, paid and left,
 // the company took in what they paid, and the room list shows occupancy
 // and satisfaction.
+#include "CheckOut.h"
 #include "Month.h"
 #include "PlayShell.h"
 #include "Road.h"
@@ -94,6 +95,14 @@ protected:
         d.first_day = game_clock.day;
         month::Watch w(l);
         PLAY(month::run_days(p, leg_days[n - 1], w));
+        // The last leg plays on to the end of the next stay when no party
+        // has checked out yet: stays last some nights.
+        if (n == legs && l.count("checked out") == 0) {
+            const int32_t end = checkout::next_stay_end();
+            PLAY_REQUIRE(end > 0, "a lodged party whose stay ends");
+            p.note("a stay ends on day " + std::to_string(end - game_clock.first_day + 1));
+            PLAY(month::run_days(p, end - game_clock.day + 1, w));
+        }
         d.last_day = game_clock.day;
         l.days += d.last_day - d.first_day;
         d.income = int64_t(month::company_income() - l.income_at_start);
@@ -107,9 +116,9 @@ protected:
     {
         l = take(n - 1);
         Player& p = player();
-        EXPECT_EQ(run(days(p, n, l, d), leg_days[n - 1] * 400 + 600), 0);
+        EXPECT_EQ(run(days(p, n, l, d), (leg_days[n - 1] + (n == legs ? 4 : 0)) * 400 + 600), 0);
         ASSERT_TRUE(p.ok);
-        EXPECT_EQ(d.last_day - d.first_day, leg_days[n - 1]);
+        EXPECT_GE(d.last_day - d.first_day, leg_days[n - 1]);
         ASSERT_FALSE(d.file.empty());
         keep(n, d.file, l);
     }
@@ -182,7 +191,7 @@ TEST_F(MonthDays4, OverTheRunGuestsCameAteJudgedPaidAndLeft)
     month::Ledger l;
     Days d;
     leg(legs, l, d);
-    EXPECT_EQ(l.days, [] {
+    EXPECT_GE(l.days, [] {
         int all = 0;
         for (int n : leg_days)
             all += n;
