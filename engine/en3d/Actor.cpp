@@ -91,6 +91,7 @@ void Actor::build_parts()
     if (!frame) {
         frame = new Frame;
         frame->local = matrix_identity();
+        rotation_built = 0;
         frame_changed(*frame);
     }
     if (multi_part) {
@@ -327,28 +328,32 @@ void Actor::rebuild_rotation()
     D3DMATRIX r;
     matrix_from_angles(r, angles[0], angles[1], angles[2]);
     matrix_copy_rotation(frame->local, r);
+    rotation_built = 1;
     frame_changed(*frame);
+}
+
+void Actor::set_angle(int n, float a)
+{
+    const bool same = rotation_built && frame && angles[n] == a;
+    angles[n] = a;
+    if (!same)
+        rebuild_rotation();
+    eval_stamp = 0;
 }
 
 void Actor::set_angle_1(float a)
 {
-    angles[0] = a;
-    rebuild_rotation();
-    eval_stamp = 0;
+    set_angle(0, a);
 }
 
 void Actor::set_angle_2(float a)
 {
-    angles[1] = a;
-    rebuild_rotation();
-    eval_stamp = 0;
+    set_angle(1, a);
 }
 
 void Actor::set_angle_3(float a)
 {
-    angles[2] = a;
-    rebuild_rotation();
-    eval_stamp = 0;
+    set_angle(2, a);
 }
 
 void Actor::set_angles(float a1, float a2, float a3)
@@ -482,6 +487,7 @@ void Actor::set_rotation_matrix(const D3DMATRIX& m)
 {
     if (frame) {
         matrix_copy_rotation(frame->local, m);
+        rotation_built = 0;
         frame_changed(*frame);
     }
     if (owner) {

@@ -135,6 +135,9 @@ public:
     uint8_t light_resort = 0;
     uint8_t force_eval = 0;
     float angles[3] = {0.0f, 0.0f, 0.0f};
+    // The frame's rotation is the one built from angles: setting an angle
+    // to its value again (units face their heading every tick) leaves it.
+    uint8_t rotation_built = 0;
     uint8_t shown = 1;
     uint8_t head_control = 0; // the owner turns a head bone each frame
     uint8_t fading = 0;
@@ -291,6 +294,7 @@ public:
 
 private:
     void rebuild_rotation();
+    void set_angle(int n, float a);
     void append_morph(Morph* m);
     // The definition plane of the main plane (part -1) or of part n.
     Plane* def_plane_of(int part) const;

@@ -112,6 +112,10 @@ void Item::update_effects() {}
 
 void Item::prune_effects()
 {
+    // Most items run no effect: one look at the slots, every tick.
+    static constexpr int32_t none[emitter_count] = {};
+    if (std::memcmp(emitters, none, sizeof emitters) == 0)
+        return;
     for (int32_t k = 0; k < 6; ++k) {
         if (emitters[k] == 0 || live_emitter(emitters[k]))
             continue;

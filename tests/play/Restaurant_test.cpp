@@ -237,22 +237,6 @@ Script dinner(Player& p, Dinner& d)
     PLAY(road::read_staff_list(p, d.staff_list));
 }
 
-// The first number in a text, its thousands' commas skipped; -1 when it
-// has none.
-int32_t leading_number(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size() && (s[i] < '0' || s[i] > '9'))
-        ++i;
-    if (i == s.size())
-        return -1;
-    int32_t n = 0;
-    for (; i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ','); ++i)
-        if (s[i] != ',')
-            n = n * 10 + (s[i] - '0');
-    return n;
-}
-
 class RestaurantDinner : public PlayShell
 {};
 
@@ -275,10 +259,10 @@ TEST_F(RestaurantDinner, AGuestOfTheLoadedInnEatsInTheRestaurantAndPays)
     for (int32_t step : {52, 54})
         EXPECT_NE(std::find(d.steps.begin(), d.steps.end(), step), d.steps.end()) << step;
     EXPECT_TRUE(std::is_sorted(d.steps.begin(), d.steps.end()));
-    EXPECT_EQ(leading_number(d.revenue), int32_t(d.restaurant_income))
+    EXPECT_EQ(road::leading_number(d.revenue), int32_t(d.restaurant_income))
         << "the income page shows it: " << d.revenue;
-    EXPECT_GT(leading_number(d.occupancy), 0) << d.occupancy;
-    EXPECT_GT(leading_number(d.satisfaction), 0) << d.satisfaction;
+    EXPECT_GT(road::leading_number(d.occupancy), 0) << d.occupancy;
+    EXPECT_GT(road::leading_number(d.satisfaction), 0) << d.satisfaction;
     // The staff list names the clerks, the servers and the cook.
     const auto listed = [&](const char* job) {
         return std::count(d.staff_list.begin(), d.staff_list.end(), std::string(job));

@@ -285,4 +285,18 @@ Script read_revenue(Player& p, const Room& r, std::string& revenue)
     PLAY(p.click("RoomDetailCloseButton"));
 }
 
+int32_t leading_number(const std::string& s)
+{
+    size_t i = 0;
+    while (i < s.size() && (s[i] < '0' || s[i] > '9'))
+        ++i;
+    if (i == s.size())
+        return -1;
+    int32_t n = 0;
+    for (; i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ','); ++i)
+        if (s[i] != ',')
+            n = n * 10 + (s[i] - '0');
+    return n;
+}
+
 } // namespace play::road

@@ -57,5 +57,8 @@ int32_t clerks_of_inn();
 RoomKind2* inn_restaurant();
 // The text of the one shown control of that name; empty when none.
 std::string shown_text(const char* name);
+// The first number in a text, its thousands' commas skipped; -1 when it
+// has none.
+int32_t leading_number(const std::string& s);
 
 } // namespace play::road
