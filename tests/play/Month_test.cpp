@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 // The days each leg after the first plays; the legs' tests are MonthDays1
 // and on, chained in the test list.
-constexpr int leg_days[] = {2, 2, 2, 1};
+constexpr int leg_days[] = {1, 1, 1, 1, 1, 1, 1};
 constexpr int legs = int(std::size(leg_days));
 
 std::string leg_name(int n)
@@ -153,41 +153,30 @@ TEST_F(MonthInn, TheInnWithItsRestaurantAndStaffIsBuiltOpenedAndSaved)
 }
 
 // The legs in between: each plays its days and hands the game on.
-class MonthDays1 : public MonthLeg
-{};
-class MonthDays2 : public MonthLeg
-{};
-class MonthDays3 : public MonthLeg
-{};
+#define MONTH_LEG(n)                                                                               \
+    class MonthDays##n : public MonthLeg                                                           \
+    {};                                                                                            \
+    TEST_F(MonthDays##n, TheLoadedInnPlaysItsDaysAndIsSavedAgain)                                  \
+    {                                                                                              \
+        month::Ledger l;                                                                           \
+        Days d;                                                                                    \
+        leg(n, l, d);                                                                              \
+    }
 
-TEST_F(MonthDays1, TheLoadedInnPlaysItsDaysAndIsSavedAgain)
-{
-    month::Ledger l;
-    Days d;
-    leg(1, l, d);
-}
-
-TEST_F(MonthDays2, TheLoadedInnPlaysItsDaysAndIsSavedAgain)
-{
-    month::Ledger l;
-    Days d;
-    leg(2, l, d);
-}
-
-TEST_F(MonthDays3, TheLoadedInnPlaysItsDaysAndIsSavedAgain)
-{
-    month::Ledger l;
-    Days d;
-    leg(3, l, d);
-}
+MONTH_LEG(1)
+MONTH_LEG(2)
+MONTH_LEG(3)
+MONTH_LEG(4)
+MONTH_LEG(5)
+MONTH_LEG(6)
 
 // The last leg, and what the whole run saw.
-class MonthDays4 : public MonthLeg
+class MonthDays7 : public MonthLeg
 {};
 
-TEST_F(MonthDays4, OverTheRunGuestsCameAteJudgedPaidAndLeft)
+TEST_F(MonthDays7, OverTheRunGuestsCameAteJudgedPaidAndLeft)
 {
-    static_assert(legs == 4, "the last leg's test follows the table");
+    static_assert(legs == 7, "the last leg's test follows the table");
     month::Ledger l;
     Days d;
     leg(legs, l, d);
