@@ -87,7 +87,8 @@ Script close_item_window(Player& p)
 Script lamp_window(Player& p)
 {
     PLAY(an_inn_entered(p));
-    PLAY(item_tab(p, "TBLLAMP", "TABLELAMP", "DEMO\\LAMP01", 6, 8, "ItemDetailLightTab", "item-lamp"));
+    PLAY(item_tab(p, "TBLLAMP", "TABLELAMP", "DEMO\\LAMP01", 6, 8, "ItemDetailLightTab",
+                  "item-lamp"));
     PLAY_REQUIRE(!shown("ItemDetailLightVPosAddB") && !shown("ItemDetailLightVPosMinusB"),
                  "a standing lamp shows no wall height buttons");
     PLAY(close_item_window(p));
