@@ -316,7 +316,8 @@ std::vector<Seen> guests_in_view()
     const RoomKind2* r = road::inn_restaurant();
     for (int32_t n = 1; inn && f && n <= unit_array.count(); ++n) {
         const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(n));
-        if (!g || g->home_firm != inn->number || g->floor != f->number || !g->actor || g->hidden)
+        if (!g || g->home_firm != inn->number || g->floor != f->number || !g->actor || g->hidden ||
+            !g->actor->shown || !g->is_shown())
             continue;
         const int32_t room = g->room_at_position();
         const bool eating = r && room == r->number;
