@@ -7,6 +7,8 @@
 #include "PlayShell.h"
 #include "Road.h"
 #include "activities/ActivityTypes.h"
+#include "en/GameClock.h"
+#include "en/GameSys.h"
 #include "en3d/Actor.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
@@ -189,6 +191,37 @@ TEST_F(MainRoadNight, OnTheFirstNightAnAdmittedGuestGoesToBedInItsRoom)
     ASSERT_TRUE(p.ok);
     EXPECT_GT(seen.admitted, 0);
     EXPECT_GT(seen.in_bed, 0);
+}
+
+// The four-room inn left at the fast speed (not the fastest) as a new
+// player leaves it: each frame the test clock moves a second on, two game
+// minutes at this speed, so three days are some 2,200 frames.
+Script at_fast_speed(Player& p, FirstDay& seen, int32_t& day)
+{
+    PLAY(build_and_open(p, true));
+    const int32_t last_day = game_clock.day + 2;
+    PLAY(p.click("TopMenuFast1SpeedButton"));
+    PLAY(p.wait_for([] { return game_sys.speed == 5.0f; }, 10, "the fast speed"));
+    PLAY(p.wait_for([&] { return count_stays().admitted > 0 || game_clock.day > last_day; }, 2400,
+                    "a guest admitted within three days at the fast speed"));
+    seen = count_stays();
+    day = game_clock.day - game_clock.first_day + 1;
+    log_stays(p, seen);
+}
+
+class MainRoadFast : public PlayShell
+{};
+
+TEST_F(MainRoadFast, WithinThreeDaysAtTheFastSpeedGuestsBookAndAreAdmitted)
+{
+    Player& p = player();
+    FirstDay seen;
+    int32_t day = 0;
+    EXPECT_EQ(run(at_fast_speed(p, seen, day), 4000), 0);
+    ASSERT_TRUE(p.ok);
+    EXPECT_GT(seen.booked, 0);
+    EXPECT_GT(seen.admitted, 0);
+    EXPECT_LE(day, 3);
 }
 
 } // namespace
