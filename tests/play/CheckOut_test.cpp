@@ -1,8 +1,8 @@
 // A stay's end played as a person plays it, in legs that hand the game on
 // through the save and load screens: the inn built with its four guest
 // rooms, the reception's desk and a second desk set up as the cashier, and
-// saved; loaded, opened, played two days and saved; loaded and played a
-// day on, twice, each saved; loaded and played to the morning a stay ends
+// saved; loaded, opened, played a day and saved; loaded and played a day
+// on, three times, each saved; loaded and played to the morning a stay ends
 // and saved; loaded again and that day played at the fast speed while the
 // player watches a party check out at the cashier's desk, pay its bill
 // into the company's cash and leave.
@@ -75,28 +75,28 @@ TEST_F(CheckOutInn, TheInnWithACashierIsBuiltAndSaved)
     keep_save("CheckOutInn", "LAKESID0.SAV", file);
 }
 
-// Loaded from the main menu, opened, its first two days played, then saved.
-Script open_two_days(Player& p, std::string& file)
+// Loaded from the main menu, opened, its first day played, then saved.
+Script open_a_day(Player& p, std::string& file)
 {
     PLAY(road::load_game(p, "Lakeside0"));
     PLAY(road::open_hotel(p));
-    PLAY(road::run_days(p, 2));
+    PLAY(road::run_days(p, 1));
     PLAY(road::stop_time(p));
-    PLAY(road::save_game(p, "Lakeside1", file));
+    PLAY(road::save_game(p, "Lakeside5", file));
 }
 
 class CheckOutOpen : public CheckOutLeg
 {};
 
-TEST_F(CheckOutOpen, TheLoadedInnIsOpenedPlayedTwoDaysAndSaved)
+TEST_F(CheckOutOpen, TheLoadedInnIsOpenedPlayedADayAndSaved)
 {
-    fs::remove(kept("CheckOutOpen", "LAKESID1.SAV"));
+    fs::remove(kept("CheckOutOpen", "LAKESID5.SAV"));
     take_save("CheckOutInn", "LAKESID0.SAV");
     Player& p = player();
     std::string file;
-    EXPECT_EQ(run(open_two_days(p, file), 2000), 0);
+    EXPECT_EQ(run(open_a_day(p, file), 1500), 0);
     ASSERT_TRUE(p.ok);
-    keep_save("CheckOutOpen", "LAKESID1.SAV", file);
+    keep_save("CheckOutOpen", "LAKESID5.SAV", file);
 }
 
 // Loaded from the main menu and a day played, twice: parties book, arrive
@@ -150,12 +150,21 @@ protected:
     }
 };
 
+class CheckOutSecondDay : public StayLeg
+{};
+
+TEST_F(CheckOutSecondDay, TheLoadedInnLodgesPartiesOnItsSecondDayAndIsSavedAgain)
+{
+    play_day({"CheckOutOpen", "Lakeside5", "LAKESID5.SAV"},
+             {"CheckOutSecondDay", "Lakeside1", "LAKESID1.SAV"});
+}
+
 class CheckOutStay : public StayLeg
 {};
 
 TEST_F(CheckOutStay, TheLoadedInnLodgesPartiesForADayAndIsSavedAgain)
 {
-    play_day({"CheckOutOpen", "Lakeside1", "LAKESID1.SAV"},
+    play_day({"CheckOutSecondDay", "Lakeside1", "LAKESID1.SAV"},
              {"CheckOutStay", "Lakeside2", "LAKESID2.SAV"});
 }
 

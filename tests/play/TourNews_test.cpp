@@ -1,8 +1,9 @@
 // The screenshot tour's news box, whose first message comes with the first
 // week's noon scan: an inn with a restaurant but no cash desk is built,
-// opened and played two days, saved; loaded and played to the fifth noon,
-// saved again; loaded and played to the seventh noon, where the advice about the
-// restaurant slides in over the lobby. Each leg hands the game on through
+// opened and played a day, saved; loaded and played to the third evening,
+// saved; loaded and played to the fifth noon, saved again; loaded and
+// played to the seventh noon, where the advice about the restaurant slides
+// in over the lobby. Each leg hands the game on through
 // the save and load screens (TourLeg.h).
 #include "PlayShell.h"
 #include "Road.h"
@@ -53,8 +54,10 @@ protected:
         ASSERT_FALSE(bytes.empty()) << "the save " << file << " of " << from;
         save_bytes::to_file(this->user_dir() + "/SAVE/GAME/" + file, bytes);
     }
+
+public:
     // The game saved under the name, kept for the next leg.
-    static Script save_and_keep(Player& p, std::string name, std::string leg, std::string file)
+    static Script save_and_keep_as(Player& p, std::string name, std::string leg, std::string file)
     {
         PLAY(road::stop_time(p));
         std::string written;
@@ -70,34 +73,62 @@ Script inn_with_restaurant(Player& p)
     PLAY(road::new_inn(p, "News Inn"));
     PLAY(road::draw_room(p, "Restaurant", {12, 5, 20, 13}));
     PLAY(road::open_hotel(p));
-    PLAY(road::run_days(p, 2));
+    PLAY(road::run_days(p, 1));
 }
 
 class TourNewsInn : public NewsLeg<PlayShell>
 {};
 
-TEST_F(TourNewsInn, TheInnWithARestaurantIsOpenedPlayedTwoDaysAndSaved)
+TEST_F(TourNewsInn, TheInnWithARestaurantIsOpenedPlayedADayAndSaved)
 {
     fs::remove(kept("TourNewsInn", "NEWSINN1.SAV"));
     Player& p = player();
     auto leg = [](Player& p) -> Script {
         PLAY(inn_with_restaurant(p));
-        PLAY(save_and_keep(p, "NewsInn1", "TourNewsInn", "NEWSINN1.SAV"));
+        PLAY(save_and_keep_as(p, "NewsInn1", "TourNewsInn", "NEWSINN1.SAV"));
     };
     EXPECT_EQ(run(leg(p), 1500), 0);
     EXPECT_TRUE(p.ok);
 }
 
+// The loaded inn played on to the day's evening, and saved again.
+Script to_evening_of(Player& p, std::string from, int day, std::string name, std::string leg,
+                     std::string file)
+{
+    PLAY(road::load_game(p, from));
+    PLAY(road::run_until(
+        p,
+        [day] {
+            const int32_t today = game_clock.day - game_clock.first_day + 1;
+            return today > day || (today == day && game_clock.minute >= 1080.0f);
+        },
+        2, "the evening of day " + std::to_string(day)));
+    PLAY(NewsLeg<PlayShell>::save_and_keep_as(p, name, leg, file));
+}
+
 class TourNewsDays : public NewsLeg<PlayShell>
 {};
 
-TEST_F(TourNewsDays, TheLoadedInnPlaysToTheFifthNoonAndIsSavedAgain)
+TEST_F(TourNewsDays, TheLoadedInnPlaysToTheThirdEveningAndIsSavedAgain)
 {
-    fs::remove(kept("TourNewsDays", "NEWSINN2.SAV"));
+    fs::remove(kept("TourNewsDays", "NEWSINN3.SAV"));
     take_save("TourNewsInn", "NEWSINN1.SAV");
     Player& p = player();
+    EXPECT_EQ(
+        run(to_evening_of(p, "NewsInn1", 3, "NewsInn3", "TourNewsDays", "NEWSINN3.SAV"), 1200), 0);
+    EXPECT_TRUE(p.ok);
+}
+
+class TourNewsDaysOn : public NewsLeg<PlayShell>
+{};
+
+TEST_F(TourNewsDaysOn, TheLoadedInnPlaysToTheFifthNoonAndIsSavedAgain)
+{
+    fs::remove(kept("TourNewsDaysOn", "NEWSINN2.SAV"));
+    take_save("TourNewsDays", "NEWSINN3.SAV");
+    Player& p = player();
     auto leg = [](Player& p) -> Script {
-        PLAY(road::load_game(p, "NewsInn1"));
+        PLAY(road::load_game(p, "NewsInn3"));
         // On to the fifth noon, which leaves the last leg two days.
         PLAY(road::run_until(
             p,
@@ -105,10 +136,10 @@ TEST_F(TourNewsDays, TheLoadedInnPlaysToTheFifthNoonAndIsSavedAgain)
                 return game_clock.day - game_clock.first_day + 1 >= 5 &&
                        game_clock.minute >= 720.0f;
             },
-            3, "the fifth noon"));
-        PLAY(save_and_keep(p, "NewsInn2", "TourNewsDays", "NEWSINN2.SAV"));
+            2, "the fifth noon"));
+        PLAY(NewsLeg<PlayShell>::save_and_keep_as(p, "NewsInn2", "TourNewsDaysOn", "NEWSINN2.SAV"));
     };
-    EXPECT_EQ(run(leg(p), 1500), 0);
+    EXPECT_EQ(run(leg(p), 1200), 0);
     EXPECT_TRUE(p.ok);
 }
 
@@ -162,13 +193,13 @@ class TourNewsBoxPictured : public NewsLeg<Tour>
 
 TEST_F(TourNewsBox, ByControls)
 {
-    take_save("TourNewsDays", "NEWSINN2.SAV");
+    take_save("TourNewsDaysOn", "NEWSINN2.SAV");
     by_controls([](Player& p) { return news_box(p, true); }, 1500);
 }
 
 TEST_F(TourNewsBoxPictured, Pictures)
 {
-    take_save("TourNewsDays", "NEWSINN2.SAV");
+    take_save("TourNewsDaysOn", "NEWSINN2.SAV");
     // On the gl device a click on the action button reaches the backdrop
     // behind the box, not the button: the box is pictured only.
     pictured([](Player& p) { return news_box(p, false); }, 1500);
