@@ -139,13 +139,22 @@ Script open_restaurant(Player& p)
         if (const Room* r = room_list.get(n); r && r->floor == f->number && r->type_code == 2)
             restaurant = r;
     PLAY_REQUIRE(restaurant, "a restaurant on the viewed floor");
-    int32_t x = 0, y = 0;
-    PLAY_REQUIRE(screen_of_cell(*f, static_cast<float>(restaurant->x) + restaurant->width / 2.0f,
-                                static_cast<float>(restaurant->y) + restaurant->height / 2.0f, x,
-                                y),
-                 "the restaurant's middle on the screen");
-    PLAY(p.hover_world(x, y));
-    PLAY(p.click_world(x, y, 0, 2));
+    // A person standing where the click lands takes it: the player tries
+    // another spot of the room.
+    const float spots[][2] = {{0.5f, 0.5f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f}};
+    for (const auto& s : spots) {
+        int32_t x = 0, y = 0;
+        PLAY_REQUIRE(
+            screen_of_cell(*f, static_cast<float>(restaurant->x) + restaurant->width * s[0],
+                           static_cast<float>(restaurant->y) + restaurant->height * s[1], x, y),
+            "the restaurant on the screen");
+        PLAY(p.hover_world(x, y));
+        PLAY(p.click_world(x, y, 0, 2));
+        for (int k = 0; k < 10 && !shown_control("RoomDetailCloseButton"); ++k)
+            co_await frames(1);
+        if (shown_control("RoomDetailCloseButton"))
+            break;
+    }
     PLAY(p.wait_for([] { return shown_control("RoomDetailCloseButton") != nullptr; }, 10,
                     "the restaurant's room window"));
 }

@@ -312,7 +312,22 @@ Script open_item_window(Player& p, int32_t x, int32_t y)
         PLAY(p.click("ItemButton"));
     if (shown_control("ItemListExCloseButton"))
         PLAY(p.click("ItemListExCloseButton"));
-    PLAY(double_click_cell(p, float(x) + 0.5f, float(y) + 0.5f));
+    // A person standing before the item takes the click: the player tries
+    // another point of the item's cell.
+    const float points[][2] = {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}};
+    for (const auto& at : points) {
+        Floor* f = viewed_floor();
+        int32_t sx = 0, sy = 0;
+        if (f && screen_of_cell(*f, float(x) + at[0], float(y) + at[1], sx, sy))
+            PLAY(p.hover_world(sx, sy));
+        PLAY(double_click_cell(p, float(x) + at[0], float(y) + at[1]));
+        for (int k = 0; k < 10 && !shown_control("ItemDetail") && !shown_control("UnitDetail"); ++k)
+            co_await frames(1);
+        if (shown_control("ItemDetail"))
+            break;
+        if (shown_control("UnitDetail"))
+            PLAY(p.press(SDL_SCANCODE_ESCAPE));
+    }
     PLAY(p.wait_for([] { return shown_control("ItemDetail") != nullptr; }, 10, "the item window"));
 }
 
