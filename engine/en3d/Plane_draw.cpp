@@ -290,7 +290,10 @@ void set_world_transform(const Plane& p, Camera* camera, bool screen_projection,
     if (p.frames) {
         p.frames[0].update(true);
     }
-    const D3DMATRIX frame_world = p.frames ? p.frames[0].world : matrix_identity();
+    // Read in place: a copy on the stack read back in wider pieces than it
+    // was written waits on the copy.
+    static const D3DMATRIX identity = matrix_identity();
+    const D3DMATRIX& frame_world = p.frames ? p.frames[0].world : identity;
     if (p.world_space) {
         if (s.world_matrix_state != 1) {
             s.world_matrix = matrix_identity();

@@ -439,11 +439,12 @@ int Sys3D::alloc_light_slot()
 
 void Sys3D::apply_transform_flag_overrides()
 {
-    // Most draws have none: the array read as four words tells.
-    uint64_t words[draw_stage_count / 2];
-    static_assert(sizeof words == sizeof ttf_override);
-    std::memcpy(words, ttf_override, sizeof words);
-    if ((words[0] | words[1] | words[2] | words[3]) == 0)
+    // Most draws have none: one pass of ORs tells (read in place, not
+    // copied out as wider words, whose reads would wait on the copy).
+    uint32_t any = 0;
+    for (uint32_t v : ttf_override)
+        any |= v;
+    if (any == 0)
         return;
     for (int s = 0; s < draw_stage_count; ++s)
         if (ttf_override[s] != 0)
