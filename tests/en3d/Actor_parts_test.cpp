@@ -329,6 +329,58 @@ TEST_F(ActorAnimTest, AHitTestFindsTheActorsFigureWhereItStandsNow)
     EXPECT_TRUE(hits_at(right, r));
 }
 
+// The tests that look at many actors each frame (light, halo and camera
+// occlusion) find each actor's figure where it stands now from points of
+// its own: the vertices the strip's actors share keep the pose of the
+// actor gathered last, for the draw.
+TEST_F(ActorAnimTest, AFigureTestFindsTheActorsOwnFigureAndLeavesTheSharedPose)
+{
+    Actor& left = actor(&strip);
+    Actor& right = actor(&strip);
+    game_sys.total_game_time = 1000;
+    for (Actor* a : {&left, &right})
+        a->attach_anim(&anim, "Bend", 1000, 0, 0, 0); // upright at its start
+    Plane** list = nullptr;
+    int count = 0;
+    Frame* f = nullptr;
+    auto hits_at = [](Actor& a, const D3DVECTOR& at) {
+        float t = -1.0f;
+        const int tri = a.figure_hit_test(*a.main_plane, t, {at.x, at.y - 1.0f, at.z + 1.0f},
+                                          {at.x, at.y + 1.0f, at.z + 1.0f}, 1);
+        if (tri)
+            EXPECT_NEAR(t, 0.5f, 1e-3f);
+        return tri > 0;
+    };
+    auto shared_first_x = [](const Actor& a) {
+        int32_t stride = 0;
+        auto* base = static_cast<const uint8_t*>(a.main_plane->get_vertex(&stride));
+        D3DVECTOR v{};
+        if (base)
+            std::memcpy(&v, base, sizeof v);
+        return v.x;
+    };
+    const D3DVECTOR l{-5, 0, 0}, r{5, 0, 0};
+    left.set_position(l);
+    right.set_position(r);
+    right.collect(camera, 1, list, count, f);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        EXPECT_TRUE(hits_at(left, l));
+        EXPECT_FALSE(hits_at(left, r)) << "never the figure the draw left posed";
+        EXPECT_TRUE(hits_at(right, r));
+        EXPECT_NEAR(shared_first_x(right), 4.5f, 1e-3f) << "the draw's pose is kept";
+    }
+    // Moved after its figure was posed, and not gathered since.
+    const D3DVECTOR moved{-5, 40, 7};
+    left.set_position(moved);
+    EXPECT_TRUE(hits_at(left, moved));
+    EXPECT_FALSE(hits_at(left, l));
+    // A part that goes takes its posed figure along.
+    EXPECT_EQ(left.posed_figures.size(), 1u);
+    left.forget_figure(left.main_plane);
+    EXPECT_TRUE(left.posed_figures.empty());
+}
+
 // A kept hit answer about one actor's plane is not given again once
 // another actor of the strip has posed the vertices they share.
 TEST_F(ActorAnimTest, AKeptHitAnswerGoesWhenAnotherActorPosesTheSharedVertices)
