@@ -88,6 +88,7 @@ int Actor::get_bone_count() const
 
 void Actor::build_parts()
 {
+    posed_figures.clear();
     if (!frame) {
         frame = new Frame;
         frame->local = matrix_identity();
@@ -201,6 +202,7 @@ void Actor::build_parts()
 
 void Actor::deinit()
 {
+    posed_figures.clear();
     if (sector) {
         remove_from_sector(*this);
     }
@@ -523,21 +525,10 @@ D3DVECTOR* Actor::get_bounding_box(D3DVECTOR box[2], bool world, const Camera* c
     return box;
 }
 
-// The actors of a skinned model share its vertices, which hold the pose of
-// whichever was gathered last, and were skinned where it stood then: they
-// are skinned for this actor from its bones as they stand now before the
-// test. A vertex-shader skinned plane is skinned by the test itself.
 int Actor::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint8_t two_sided)
 {
-    auto test = [&](Plane* p, const ActorDef* d, float& f) {
-        Skin* s = d && d->model ? d->model->skin : nullptr;
-        if (s && p->vertex_format != 7) {
-            s->deform(p);
-        }
-        return p->hit_test(f, start, end, two_sided);
-    };
     if (main_plane) {
-        return test(main_plane, def, t);
+        return figure_hit_test(*main_plane, t, start, end, two_sided);
     }
     if (!multi_part) {
         return 0;
@@ -545,13 +536,65 @@ int Actor::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint
     int best = 0;
     for (int n = 0; n < max_parts; ++n) {
         float f = 0.0f;
-        const int tri = part_planes[n] ? test(part_planes[n], part_defs[n], f) : 0;
+        const int tri =
+            part_planes[n] ? figure_hit_test(*part_planes[n], f, start, end, two_sided) : 0;
         if (tri > 0 && (!best || f < t)) {
             t = f;
             best = tri;
         }
     }
     return best;
+}
+
+void Actor::forget_figure(const Plane* plane)
+{
+    std::erase_if(posed_figures, [plane](const PosedFigure& f) { return f.plane == plane; });
+}
+
+// The actors of a skinned model share its vertices, which hold the pose of
+// whichever was gathered last, skinned where it stood then. The figure
+// tests skin this actor's own points from its bones as they stand now,
+// once for each placement of the bones; a vertex-shader skinned plane is
+// skinned by the test itself.
+int Actor::figure_hit_test(Plane& plane, float& t, const D3DVECTOR& start, const D3DVECTOR& end,
+                           uint8_t two_sided)
+{
+    const ActorDef* d = &plane == main_plane ? def : nullptr;
+    for (int n = 0; !d && n < max_parts; ++n) {
+        if (part_planes[n] == &plane) {
+            d = part_defs[n];
+        }
+    }
+    const Skin* s = d && d->model ? d->model->skin : nullptr;
+    if (!s || plane.vertex_format == 7 || !plane.frames || plane.frame_count <= 0) {
+        return plane.hit_test(t, start, end, two_sided);
+    }
+    for (int i = 0; i < plane.frame_count; ++i) {
+        plane.frames[i].update(true);
+    }
+    auto kept = std::find_if(posed_figures.begin(), posed_figures.end(),
+                             [&](const PosedFigure& f) { return f.plane == &plane; });
+    if (kept == posed_figures.end()) {
+        posed_figures.push_back(PosedFigure{&plane, nullptr, {}, {}});
+        kept = posed_figures.end() - 1;
+    }
+    const auto bones = static_cast<size_t>(plane.frame_count);
+    bool same = kept->skin == s && kept->bones.size() == bones &&
+                kept->points.size() == static_cast<size_t>(std::min<int32_t>(
+                                           s->vertex_count(), plane.geometry().vertex_count));
+    for (size_t i = 0; same && i < bones; ++i) {
+        same = std::memcmp(&kept->bones[i], &plane.frames[i].world, sizeof(D3DMATRIX)) == 0;
+    }
+    if (!same) {
+        kept->skin = s;
+        kept->bones.resize(bones);
+        for (size_t i = 0; i < bones; ++i) {
+            kept->bones[i] = plane.frames[i].world;
+        }
+        s->pose_points(plane, kept->points);
+    }
+    return plane.hit_test_points(t, kept->points.data(), static_cast<int32_t>(kept->points.size()),
+                                 start, end, two_sided);
 }
 
 // ---- scene links

@@ -9,6 +9,7 @@
 #include "d3d9/D3D9Types.h"
 
 #include <cstdint>
+#include <vector>
 
 class ActorDef;
 class AnimDef;
@@ -20,6 +21,7 @@ class Plane;
 class Reorder;
 class Scene;
 class SceneSector;
+class Skin;
 struct AnimKey;
 struct SpriteColorOverride;
 
@@ -154,6 +156,16 @@ public:
     float depth = 0.0f;
     uint8_t excluded = 0;
     uint8_t options[2] = {};
+    // The skinned figures posed for the figure tests, each with the bone
+    // placements it was posed at.
+    struct PosedFigure
+    {
+        const Plane* plane = nullptr;
+        const Skin* skin = nullptr;
+        std::vector<D3DMATRIX> bones;
+        std::vector<D3DVECTOR> points;
+    };
+    std::vector<PosedFigure> posed_figures;
     // Collision shape: 0 none, 1 sphere, 2 box, 3 upright cylinder; its
     // floats in actor units (sphere centre, radius; box min, max; cylinder
     // centre, radius, height).
@@ -196,6 +208,15 @@ public:
     // stands now: its main plane, or without one each part; t and a
     // triangle number (1-based within its plane), 0 when none is met.
     int hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint8_t two_sided);
+    // The same on one of its planes (the main plane or a part), for the
+    // tests that look at many actors every frame: a software-skinned figure
+    // is posed for this actor into points of its own, again only once its
+    // bones stand otherwise, and the vertices its model's actors share are
+    // left as the draw posed them.
+    int figure_hit_test(Plane& plane, float& t, const D3DVECTOR& start, const D3DVECTOR& end,
+                        uint8_t two_sided);
+    // The posed figure of a plane that goes.
+    void forget_figure(const Plane* plane);
 
     // ---- scene links
     void set_sector(SceneSector* s);

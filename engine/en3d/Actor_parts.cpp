@@ -46,6 +46,7 @@ void Actor::set_part(int n, ActorDef* d)
     if (n < 0 || n >= max_parts) {
         return;
     }
+    forget_figure(part_planes[n]);
     delete part_planes[n];
     part_planes[n] = nullptr;
     part_defs[n] = d;
@@ -110,6 +111,7 @@ void Actor::remove_part(int n)
         return;
     }
     part_defs[n] = nullptr;
+    forget_figure(part_planes[n]);
     delete part_planes[n];
     part_planes[n] = nullptr;
     D3DVECTOR sum{0.0f, 0.0f, 0.0f};

@@ -372,6 +372,10 @@ public:
     // The 1-based number of the triangle that the segment start..end meets
     // first (0 none), with its parameter in t (0 at start, 1 at end).
     int hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint8_t two_sided) const;
+    // The same with the vertices' world positions given (count of them): a
+    // skinned figure posed elsewhere than in the vertex arrays.
+    int hit_test_points(float& t, const D3DVECTOR* points, int32_t count, const D3DVECTOR& start,
+                        const D3DVECTOR& end, uint8_t two_sided) const;
 
     // ---- drawing and draw variants ----
     // A run: primitives start to end - 1 drawn with one material, and the

@@ -117,6 +117,56 @@ private:
 // The faces each vertex lies beyond, kept between calls.
 thread_local std::vector<uint16_t> vertex_sides;
 
+// The 1-based number of the triangle of g's primitives that the segment
+// meets first (0 none), its corners read through corner from n points, with
+// its parameter in t.
+template <class Corner>
+int first_triangle_hit(const Plane& g, uint32_t n, const Corner& corner, const Segment3& seg,
+                       uint8_t two_sided, float& t)
+{
+    // A triangle wholly beside the segment's box cannot be met: the corners
+    // are placed against the box once each, and most of a large mesh is
+    // passed over on their bits alone.
+    const SegmentBox box{seg};
+    vertex_sides.resize(n);
+    for (uint32_t k = 0; k < n; ++k) {
+        vertex_sides[k] = box.outside(corner(k));
+    }
+    const uint16_t* sides = vertex_sides.data();
+    int best = -1;
+    float best_t = 0.0f;
+    for (int32_t i = 0; i < g.primitive_count; ++i) {
+        const PlanePrimitive& pr = g.indices[i];
+        if (pr.c == Plane::no_vertex) {
+            continue; // a line or a point
+        }
+        // A corner outside the vertex array would be read past its end.
+        if (pr.a >= n || pr.b >= n || pr.c >= n) {
+            continue;
+        }
+        if (sides[pr.a] & sides[pr.b] & sides[pr.c]) {
+            continue;
+        }
+        const Triangle3 tri{{corner(pr.a), corner(pr.b), corner(pr.c)}};
+        float ht = 0.0f, u = 0.0f, v = 0.0f;
+        if (!segment_triangle_hit(ht, seg, tri, u, v, two_sided)) {
+            continue;
+        }
+        if (ht < 0.0f || ht > 1.0f) {
+            continue;
+        }
+        if (best < 0 || ht < best_t) {
+            best = i;
+            best_t = ht;
+        }
+    }
+    if (best < 0) {
+        return 0;
+    }
+    t = best_t;
+    return best + 1;
+}
+
 } // namespace
 
 int Plane::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint8_t two_sided) const
@@ -173,48 +223,21 @@ int Plane::hit_test(float& t, const D3DVECTOR& start, const D3DVECTOR& end, uint
         std::memcpy(&p, base + static_cast<size_t>(k) * stride, sizeof p);
         return p;
     };
-    // A triangle wholly beside the segment's box cannot be met: the corners
-    // are placed against the box once each, and most of a large mesh is
-    // passed over on their bits alone.
-    const SegmentBox box{seg};
-    vertex_sides.resize(n);
-    for (uint32_t k = 0; k < n; ++k) {
-        vertex_sides[k] = box.outside(corner(k));
-    }
-    const uint16_t* sides = vertex_sides.data();
-    int best = -1;
-    float best_t = 0.0f;
-    for (int32_t i = 0; i < g.primitive_count; ++i) {
-        const PlanePrimitive& pr = g.indices[i];
-        if (pr.c == no_vertex) {
-            continue; // a line or a point
-        }
-        // A corner outside the vertex array would be read past its end.
-        if (pr.a >= n || pr.b >= n || pr.c >= n) {
-            continue;
-        }
-        if (sides[pr.a] & sides[pr.b] & sides[pr.c]) {
-            continue;
-        }
-        const Triangle3 tri{{corner(pr.a), corner(pr.b), corner(pr.c)}};
-        float ht = 0.0f, u = 0.0f, v = 0.0f;
-        if (!segment_triangle_hit(ht, seg, tri, u, v, two_sided)) {
-            continue;
-        }
-        if (ht < 0.0f || ht > 1.0f) {
-            continue;
-        }
-        if (best < 0 || ht < best_t) {
-            best = i;
-            best_t = ht;
-        }
-    }
+    const int hit = first_triangle_hit(g, n, corner, seg, two_sided, t);
     if (skinned) {
         MEM_DEL(skinned);
     }
-    if (best < 0) {
+    return hit;
+}
+
+int Plane::hit_test_points(float& t, const D3DVECTOR* points, int32_t count, const D3DVECTOR& start,
+                           const D3DVECTOR& end, uint8_t two_sided) const
+{
+    const Plane& g = geometry();
+    if (!points || count <= 0 || g.primitive_count <= 0 || !g.indices) {
         return 0;
     }
-    t = best_t;
-    return best + 1;
+    auto corner = [points](uint32_t k) { return points[k]; };
+    return first_triangle_hit(g, static_cast<uint32_t>(count), corner, Segment3{start, end},
+                              two_sided, t);
 }

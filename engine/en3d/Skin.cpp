@@ -197,6 +197,27 @@ const SkinInfluence& Skin::influence(int vertex, int k) const
     return vertices[static_cast<size_t>(vertex)].influence[k];
 }
 
+void Skin::pose_points(Plane& plane, std::vector<D3DVECTOR>& out) const
+{
+    out.clear();
+    if (!plane.frames || plane.frame_count <= 0 || vertices.empty() || plane.vertex_format == 7) {
+        return;
+    }
+    for (int i = 0; i < plane.frame_count; ++i) {
+        plane.frames[i].update(true);
+    }
+    const int32_t count =
+        std::min(static_cast<int32_t>(vertices.size()), plane.geometry().vertex_count);
+    if (count <= 0) {
+        return;
+    }
+    out.resize(static_cast<size_t>(count));
+    D3DVECTOR normal{};
+    skin_deform(count, out.data(), static_cast<int32_t>(sizeof(D3DVECTOR)), &normal, 0,
+                vertices.data(), static_cast<int32_t>(sizeof(SkinVertex)), &plane.frames[0].world,
+                static_cast<int32_t>(sizeof(Frame)), plane.frame_count);
+}
+
 void Skin::deform(Plane* plane)
 {
     if (!plane) {

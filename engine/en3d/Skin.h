@@ -99,6 +99,10 @@ public:
     // of a model share its vertices, so an actor whose pose is cached
     // deforms them again once another actor has used them.
     bool posed_for(const Plane* plane) const { return posed == plane; }
+    // The positions of the plane's vertices from its bone frames as they
+    // stand (brought up to date first), into out; the vertices the model's
+    // actors share are left as the last draw posed them.
+    void pose_points(Plane& plane, std::vector<D3DVECTOR>& out) const;
     // The reach estimate after a read.
     void compute_range();
     float reach = 0.0f;

@@ -72,7 +72,7 @@ bool actor_hides(Actor& a, const Segment3& seg)
         return shape_hides(a, p, D3DVECTOR{e.x - p.x, e.y - p.y, e.z - p.z});
     }
     float t;
-    return mesh && mesh->hit_test(t, seg.start, seg.end, 1) != 0;
+    return mesh && a.figure_hit_test(*mesh, t, seg.start, seg.end, 1) != 0;
 }
 
 } // namespace

@@ -37,17 +37,18 @@ bool shape_hit(const Actor& a, const D3DVECTOR& p, const D3DVECTOR& d)
     }
 }
 
-bool plane_hides(const Plane* plane, const D3DVECTOR& p, const D3DVECTOR& eye)
+// The actor's figure where it stands now.
+bool plane_hides(Actor& a, Plane& plane, const D3DVECTOR& p, const D3DVECTOR& eye)
 {
     float t;
-    const int tri = plane->hit_test(t, p, eye, 1);
+    const int tri = a.figure_hit_test(plane, t, p, eye, 1);
     if (!tri)
         return false;
     // Materials drawn see-through do not hide what lies behind them.
-    if (plane->primitive_materials && tri <= plane->primitive_count) {
-        const int m = plane->primitive_materials[tri - 1];
-        if (m >= 0 && m < plane->material_count &&
-            plane->materials[m].shading_kind == see_through_shading)
+    if (plane.primitive_materials && tri <= plane.primitive_count) {
+        const int m = plane.primitive_materials[tri - 1];
+        if (m >= 0 && m < plane.material_count &&
+            plane.materials[m].shading_kind == see_through_shading)
             return false;
     }
     return true;
@@ -95,7 +96,7 @@ bool LightSys::point_visible(Camera* camera, const D3DVECTOR& point) const
                 vecmath::point_transform(le, eye, inv);
                 if (shape_hit(*a, lp, D3DVECTOR{le.x - lp.x, le.y - lp.y, le.z - lp.z}))
                     return false;
-            } else if (a->main_plane && plane_hides(a->main_plane, point, eye)) {
+            } else if (a->main_plane && plane_hides(*a, *a->main_plane, point, eye)) {
                 return false;
             }
         }

@@ -7,6 +7,7 @@
 
 #include "floors/Floor.h"
 #include "floors/Lift.h"
+#include "flow/Game.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemTables.h"
@@ -143,7 +144,7 @@ void Firm::show_floors()
     const auto bring_in = [v](Floor& f, int32_t n, bool shown) {
         if (shown) {
             f.show();
-            f.set_display_mode(Floor::display_mode);
+            f.set_display_mode(game.floor_display_mode);
         }
         if (v == 0 || n < v)
             f.attach_own_item();

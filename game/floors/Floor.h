@@ -391,8 +391,6 @@ public:
     }
 
     // ---- surfaces, textures and display (Floor_surfaces.cpp, Floor_display.cpp)
-    // The display mode every floor shows (0 all, 1 no walls, 2 floor tiles only).
-    static int32_t display_mode;
     // Texture of surface type 0 (floor), 1 (inner wall) or 4 (ceiling): the
     // floor's choice, else the row's; 0 for other types.
     int32_t texture_id(int32_t type) const;
@@ -418,8 +416,10 @@ public:
     void free_reflection_texture();
     void show_highlight(bool on);
     void set_highlighted(uint8_t flag);
-    // Refused (nothing changes) for modes other than 2 while the floor
-    // editor is in its mode 7, 8 or 10.
+    // The display mode every floor shows (0 all, 1 no walls, 2 floor tiles
+    // only), kept in the game's record, which the save holds. Refused
+    // (nothing changes) for modes other than 2 while the floor editor is in
+    // its mode 7, 8 or 10.
     void set_display_mode(int32_t mode);
     void apply_brightness();
     // The floor's cells into a 32-bit picture, grid row 0 at the bottom.

@@ -10,6 +10,7 @@
 #include "ilib/Angle8.h"
 #include "ilib/Misc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -130,14 +131,18 @@ void Floor::world_to_half_grid(float wx, float wy, int32_t& x, int32_t& y) const
 namespace {
 
 // The item's counts of cells (or half cells) along x and y for its angle
-// relative to the floor.
+// relative to the floor. An item narrower than a cell still takes the one
+// it stands in: with none its rectangle would end before it starts.
 void counts_for(uint8_t floor_dir, float angle, float scale, float sx, float sy, float unit,
                 int32_t& nx, int32_t& ny)
 {
     const uint8_t rel = static_cast<uint8_t>(steps_of(angle) - floor_dir);
     const bool straight = rel == 0 || rel == 128;
-    nx = static_cast<int32_t>(std::floor((straight ? sx : sy) * scale / unit));
-    ny = static_cast<int32_t>(std::floor((straight ? sy : sx) * scale / unit));
+    const auto count = [&](float size) {
+        return std::max(1, static_cast<int32_t>(std::floor(size * scale / unit)));
+    };
+    nx = count(straight ? sx : sy);
+    ny = count(straight ? sy : sx);
 }
 
 // The position moved 0.1 towards the grid's low corner.

@@ -17,6 +17,7 @@
 #include "en3d/SceneSector.h"
 #include "en3d/Sys3D.h"
 #include "en3d/TextureMgr.h"
+#include "flow/Game.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
 #include "grounds/Pool.h"
@@ -35,8 +36,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-int32_t Floor::display_mode = 0;
 
 namespace floor_display {
 
@@ -376,7 +375,7 @@ void Floor::set_display_mode(int32_t mode)
     const FloorEdit* edit = view_input.floor_edit;
     if (edit && (edit->mode == 7 || edit->mode == 8 || edit->mode == 10) && mode != 2)
         return;
-    display_mode = mode;
+    game.floor_display_mode = mode;
     // From afar with a plain editor mode the whole building shows.
     const int32_t tile_mode = world_view.is_far() && view_input.floor_edit_plain_mode() ? 0 : mode;
     for_each_tile([&](FloorSector& t) { t.set_display_mode(tile_mode); });
@@ -419,7 +418,7 @@ void Floor::apply_brightness()
             });
         sector_lights_dirty = 0;
     }
-    set_display_mode(display_mode);
+    set_display_mode(game.floor_display_mode);
     const FloorEdit* edit = view_input.floor_edit;
     const bool far = world_view.is_far() && view_input.floor_edit_plain_mode();
     for (int32_t n = room_count(); n >= 1; --n) {
@@ -442,7 +441,7 @@ void Floor::apply_brightness()
             if (edit && edit->selected_room_area != 0 && a->number == edit->selected_room_area)
                 edited = true;
         }
-        room_display::set_display_mode(*r, display_mode);
+        room_display::set_display_mode(*r, game.floor_display_mode);
         room_display::show_cover(*r, far && !edited);
     }
 }

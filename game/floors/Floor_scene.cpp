@@ -15,6 +15,7 @@
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
 #include "firms/FirmList.h"
+#include "flow/Game.h"
 #include "grounds/Pathway.h"
 #include "grounds/Pathways.h"
 #include "grounds/Pool.h"
@@ -261,7 +262,7 @@ void Floor::load_sliced()
             t->first_y = sector_origin(j);
             build_sector(t);
             t->place_in_scene();
-            t->set_display_mode(display_mode);
+            t->set_display_mode(game.floor_display_mode);
             ++built;
         }
     }
@@ -427,7 +428,7 @@ void Floor::detach_own_item()
 bool Floor::own_item_ready() const
 {
     Item* it = item_array.get(own_item);
-    return display_mode != 0 || !it || (it->actor && it->model_idle());
+    return game.floor_display_mode != 0 || !it || (it->actor && it->model_idle());
 }
 
 void Floor::on_focus()

@@ -15,6 +15,7 @@
 #include "en3d/Plane.h"
 #include "en3d/PlaneVertex.h"
 #include "en3d/TextureMgr.h"
+#include "flow/Game.h"
 #include "items/ItemDef.h"
 #include "items/ItemTables.h"
 #include "tables/TextureRes.h"
@@ -236,7 +237,7 @@ void Floor::rebuild_area(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         t.place_in_scene();
     });
     set_highlighted(highlighted);
-    set_display_mode(display_mode);
+    set_display_mode(game.floor_display_mode);
 }
 
 void OutdoorFloor::build_sector(FloorSector* tile)

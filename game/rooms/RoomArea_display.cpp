@@ -1,6 +1,7 @@
 // A room area's display: its scene sector with two lights, and the floor,
 // ceiling, overlay and wall planes of each of its sector cells, with their
 // textures, reflection, highlight, brightness and display mode.
+#include "flow/Game.h"
 #include "rooms/LayoutArea.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
@@ -316,7 +317,7 @@ void RoomArea::set_display_mode(int32_t mode)
 
 void RoomArea::apply_display_mode()
 {
-    set_display_mode(Floor::display_mode);
+    set_display_mode(game.floor_display_mode);
 }
 
 void RoomArea::show_planes(bool on)

@@ -3,6 +3,7 @@
 // showing of its blocks, areas, items and pool, the light and highlight,
 // and taking it all down again.
 #include "rooms/Room_display.h"
+#include "flow/Game.h"
 #include "rooms/Room.h"
 #include "rooms/RoomArea.h"
 #include "rooms/RoomSector.h"
@@ -261,7 +262,7 @@ void Room::free_pool_water()
 
 void Room::apply_display_mode()
 {
-    set_display_mode(Floor::display_mode);
+    set_display_mode(game.floor_display_mode);
 }
 
 void Room::show_surfaces(bool on)

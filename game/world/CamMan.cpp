@@ -285,7 +285,7 @@ int CamMan::avoid_obstruction(CameraView& s, Scene& scene)
 
             if ((def->flags & ItemDef::modify_camera) && part &&
                 segment_sphere_hit(Segment3{end, focus}, sphere) &&
-                part->hit_test(f, focus, end, 0)) {
+                a->figure_hit_test(*part, f, focus, end, 0)) {
                 shorten(f);
             }
 
@@ -297,8 +297,8 @@ int CamMan::avoid_obstruction(CameraView& s, Scene& scene)
             // (or -1: fade away).
             const float floor_value = (100.0f - static_cast<float>(p)) / 100.0f * 255.0f;
             const auto alpha_floor = static_cast<int32_t>(std::clamp(floor_value, -1.0f, 255.0f));
-            const bool hits[2] = {part->hit_test(f, end, focus, 0) != 0,
-                                  part->hit_test(f, focus, end, 0) != 0};
+            const bool hits[2] = {a->figure_hit_test(*part, f, end, focus, 0) != 0,
+                                  a->figure_hit_test(*part, f, focus, end, 0) != 0};
             for (int test = 0; test < 2; ++test) {
                 if (!hits[test]) {
                     continue;

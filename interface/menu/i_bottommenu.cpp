@@ -404,7 +404,7 @@ void BottomMenu::update()
         set_shown(view_buttons[i], in_building);
         set_shown(wall_buttons[i], in_building);
         if (in_building)
-            set_held_look(wall_buttons[i], Floor::display_mode == wall_modes[i]);
+            set_held_look(wall_buttons[i], game.floor_display_mode == wall_modes[i]);
     }
     for (uint32_t c : {all_room_list_button, employee_button, customer_button, message_log_button})
         set_shown(c, in_building);

@@ -287,10 +287,12 @@ TEST_F(ActorAnimTest, GatheringLeavesTheSharedVerticesAtTheGatheredActor)
 }
 
 // The strip's actors share its vertices, which a gathering leaves in the
-// pose of the actor gathered: a hit test finds each actor's figure where
-// that actor stands now, whichever was gathered last, and also after it
-// was moved without being gathered again; it never finds the figure of
-// another actor, nor one where the actor stood before.
+// pose of the actor gathered: a hit test, and the figure test that the
+// light, halo and camera occlusion run on many actors each frame, find each
+// actor's figure where that actor stands now, whichever was gathered last,
+// and also after it was moved without being gathered again; never the
+// figure of another actor, nor one where the actor stood before. The
+// shared vertices keep the pose of the actor gathered, for the draw.
 TEST_F(ActorAnimTest, AHitTestFindsTheActorsFigureWhereItStandsNow)
 {
     Actor& left = actor(&strip);
@@ -301,14 +303,26 @@ TEST_F(ActorAnimTest, AHitTestFindsTheActorsFigureWhereItStandsNow)
     Plane** list = nullptr;
     int count = 0;
     Frame* f = nullptr;
-    // A segment across the strip's plane through its middle row.
+    // A segment across the strip's plane through its middle row, by both tests.
     auto hits_at = [](Actor& a, const D3DVECTOR& at) {
-        float t = -1.0f;
-        const int tri =
-            a.hit_test(t, {at.x, at.y - 1.0f, at.z + 1.0f}, {at.x, at.y + 1.0f, at.z + 1.0f}, 1);
-        if (tri)
+        const D3DVECTOR from{at.x, at.y - 1.0f, at.z + 1.0f}, to{at.x, at.y + 1.0f, at.z + 1.0f};
+        float t = -1.0f, ft = -1.0f;
+        const int tri = a.hit_test(t, from, to, 1);
+        EXPECT_EQ(a.figure_hit_test(*a.main_plane, ft, from, to, 1), tri);
+        if (tri) {
             EXPECT_NEAR(t, 0.5f, 1e-3f);
+            EXPECT_NEAR(ft, 0.5f, 1e-3f);
+        }
         return tri > 0;
+    };
+    // The shared vertices' first one, half a unit left of the actor posed.
+    auto shared_first_x = [&] {
+        int32_t stride = 0;
+        auto* base = static_cast<const uint8_t*>(left.main_plane->get_vertex(&stride));
+        D3DVECTOR v{};
+        if (base)
+            std::memcpy(&v, base, sizeof v);
+        return v.x;
     };
     const D3DVECTOR l{-5, 0, 0}, r{5, 0, 0};
     left.set_position(l);
@@ -320,6 +334,7 @@ TEST_F(ActorAnimTest, AHitTestFindsTheActorsFigureWhereItStandsNow)
         EXPECT_TRUE(hits_at(right, r));
         EXPECT_FALSE(hits_at(left, r));
         EXPECT_FALSE(hits_at(right, l));
+        EXPECT_NEAR(shared_first_x(), last == &left ? -5.5f : 4.5f, 1e-3f) << "the draw's pose";
     }
     // Moved after its figure was gathered, and not gathered since.
     const D3DVECTOR moved{-5, 40, 7};
@@ -327,6 +342,10 @@ TEST_F(ActorAnimTest, AHitTestFindsTheActorsFigureWhereItStandsNow)
     EXPECT_TRUE(hits_at(left, moved));
     EXPECT_FALSE(hits_at(left, l));
     EXPECT_TRUE(hits_at(right, r));
+    // A plane that goes takes its posed figure along.
+    EXPECT_EQ(left.posed_figures.size(), 1u);
+    left.forget_figure(left.main_plane);
+    EXPECT_TRUE(left.posed_figures.empty());
 }
 
 // A kept hit answer about one actor's plane is not given again once

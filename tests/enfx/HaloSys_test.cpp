@@ -9,6 +9,7 @@
 #include "en3d/Plane.h"
 #include "en3d/Scene.h"
 #include "en3d/SceneSector.h"
+#include "support/OneBoneSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -144,8 +145,8 @@ TEST_F(HaloSysTest, ASectorPlaneBetweenHidesTheHalo)
     EXPECT_FALSE(h->line_of_sight(&cam.c));
 }
 
-// A big actor standing between hides the halo, unless its definition is of
-// the kind that never hides a light.
+// A big actor standing between hides the halo, a skinned one by its own
+// figure, unless its definition is of the kind that never hides a light.
 TEST_F(HaloSysTest, ABigActorBetweenHidesTheHaloUnlessItsDefinitionIsOfTheSeeThroughKind)
 {
     Scene scene;
@@ -162,8 +163,21 @@ TEST_F(HaloSysTest, ABigActorBetweenHidesTheHaloUnlessItsDefinitionIsOfTheSeeThr
     actor.build_parts();
     sector->add_actor(&actor);
     EXPECT_FALSE(h->line_of_sight(&cam.c));
+    const auto plain_kind = def.model->kind;
     def.model->kind = ActorDef::kind_no_occluder;
     EXPECT_TRUE(h->line_of_sight(&cam.c));
+    // Skinned in software, the model's actors share its vertices, which the
+    // draw leaves posed for the one drawn last: the actor between hides the
+    // halo by its own figure wherever the vertices stand.
+    def.model->kind = plain_kind;
+    skin_by_one_bone(*def.model);
+    {
+        PosedFarOff far_off(def);
+        EXPECT_FALSE(h->line_of_sight(&cam.c)) << "the figure of the actor between";
+        EXPECT_TRUE(far_off.posed()) << "the draw's pose is left alone";
+        actor.set_position({0, 2000, 0});
+        EXPECT_TRUE(h->line_of_sight(&cam.c)) << "moved aside";
+    }
     sector->remove_actor(&actor);
     actor.deinit();
     def.destroy();

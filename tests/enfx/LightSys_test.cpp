@@ -20,6 +20,7 @@
 #include "ilib/ArchiveBytes.h"
 #include "ilib/Filetxt.h"
 #include "support/NullSys3D.h"
+#include "support/OneBoneSkin.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "win32/MsgBox.h"
@@ -547,8 +548,8 @@ TEST_F(LightSysTest, PointsBehindASectorPlaneAreHidden)
     EXPECT_TRUE(ls.point_visible(nullptr, point));
 }
 
-// A big actor between hides the point; one whose definition is of the kind
-// that never hides a light does not.
+// A big actor between hides the point, a skinned one by its own figure;
+// one whose definition is of the kind that never hides a light does not.
 TEST_F(LightSysTest, AnActorOfTheSeeThroughKindHidesNoPoint)
 {
     Camera camera;
@@ -570,8 +571,21 @@ TEST_F(LightSysTest, AnActorOfTheSeeThroughKindHidesNoPoint)
     actor.build_parts();
     s->add_actor(&actor);
     EXPECT_FALSE(ls.point_visible(&camera, point)) << "the actor stands between";
+    const auto plain_kind = def.model->kind;
     def.model->kind = ActorDef::kind_no_occluder;
     EXPECT_TRUE(ls.point_visible(&camera, point));
+    // Skinned in software, the model's actors share its vertices, which the
+    // draw leaves posed for the one drawn last: the actor between hides the
+    // point by its own figure wherever the vertices stand.
+    def.model->kind = plain_kind;
+    skin_by_one_bone(*def.model);
+    {
+        PosedFarOff far_off(def);
+        EXPECT_FALSE(ls.point_visible(&camera, point)) << "the figure of the actor between";
+        EXPECT_TRUE(far_off.posed()) << "the draw's pose is left alone";
+        actor.set_position({0, 2000, 0});
+        EXPECT_TRUE(ls.point_visible(&camera, point)) << "moved aside";
+    }
     s->remove_actor(&actor);
     actor.deinit();
     def.destroy();

@@ -10,6 +10,7 @@
 #include "firms/Firm.h"
 #include "firms/Group.h"
 #include "floors/FloorTables.h"
+#include "flow/Game.h"
 #include "grounds/Place.h"
 #include "items/ItemArray.h"
 #include "support/RecordingDetailServices.h"
@@ -98,19 +99,17 @@ TEST_F(FloorEditTest, PlainModeIsFalseOnlyInTheTwoAdjustModes)
 TEST_F(FloorEditTest, AdjustModesSaveTheDisplayModeOnce)
 {
     FloorEdit& e = edit();
-    game.floor_display_mode = 1;
     floor->set_display_mode(1);
     e.set_mode(8);
     EXPECT_EQ(e.saved_display_mode, 1);
     for (int32_t m : {10, 8, 7, 8}) {
-        game.floor_display_mode = 0;
         floor->set_display_mode(2);
         e.set_mode(m);
         EXPECT_EQ(e.saved_display_mode, 1) << m;
-        EXPECT_EQ(Floor::display_mode, 2) << "refused while still adjusting, " << m;
+        EXPECT_EQ(game.floor_display_mode, 2) << "refused while still adjusting, " << m;
     }
     e.set_mode(0);
-    EXPECT_EQ(Floor::display_mode, 1);
+    EXPECT_EQ(game.floor_display_mode, 1);
 }
 
 TEST_F(FloorEditTest, ModesAskTheFloorWhatItTakes)

@@ -21,6 +21,7 @@
 #include "floors/FloorSector.h"
 #include "floors/FloorTables.h"
 #include "floors/Lift.h"
+#include "flow/Game.h"
 #include "support/NullSys3D.h"
 #include "tables/TextureRes.h"
 #include "world/CamMan.h"
@@ -148,7 +149,7 @@ public:
         delete world.scene;
         world.scene = nullptr;
         world.has_scene = 0;
-        Floor::display_mode = 0;
+        game.floor_display_mode = 0;
         game_settings.gs = saved_settings;
         world_view.free_cameras();
         world_view.focus_floor = 0;

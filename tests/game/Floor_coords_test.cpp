@@ -104,6 +104,47 @@ TEST_F(FloorCoordsTest, AnItemCoversItsCellsAndSnapsOntoThem)
     EXPECT_FLOAT_EQ(fy2, 7.0f);
 }
 
+// A lamp or a chair smaller than a cell still stands on the one cell under
+// it, snapped to that cell's centre: never on a rectangle whose last cell
+// lies before its first.
+TEST_F(FloorCoordsTest, AnItemNarrowerThanACellCoversTheCellItStandsIn)
+{
+    const struct
+    {
+        float sx, sy;
+        int32_t x1, x2, y1, y2;
+        float u, v; // the snapped grid point
+    } cases[] = {
+        {10, 10, 3, 3, 4, 4, 3.5f, 4.5f}, {31, 20, 3, 3, 4, 4, 3.5f, 4.5f},
+        {0, 0, 3, 3, 4, 4, 3.5f, 4.5f},   {10, 64, 3, 3, 4, 5, 3.5f, 5.0f},
+        {32, 10, 3, 3, 4, 4, 3.5f, 4.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sx << " x " << c.sy);
+        D3DVECTOR p{};
+        floor->grid_point_to_world(3.3f, 4.7f, p.x, p.y);
+        int32_t x1 = -9, y1 = -9, x2 = -9, y2 = -9;
+        floor->item_cell_rect(p, 0.0f, 1.0f, c.sx, c.sy, x1, y1, x2, y2);
+        EXPECT_EQ(x1, c.x1);
+        EXPECT_EQ(x2, c.x2);
+        EXPECT_EQ(y1, c.y1);
+        EXPECT_EQ(y2, c.y2);
+        float wx = 0.0f, wy = 0.0f;
+        floor->grid_point_to_world(c.u, c.v, wx, wy);
+        EXPECT_FLOAT_EQ(p.x, wx);
+        EXPECT_FLOAT_EQ(p.y, wy);
+    }
+    // On the half-cell raster an item under half a cell takes one half cell.
+    D3DVECTOR h{};
+    floor->grid_point_to_world(3.3f, 4.7f, h.x, h.y);
+    float fx1 = 0, fy1 = 0, fx2 = 0, fy2 = 0;
+    floor->item_half_cell_rect(h, 0.0f, 1.0f, 10, 10, fx1, fy1, fx2, fy2);
+    EXPECT_FLOAT_EQ(fx1, 3.0f);
+    EXPECT_FLOAT_EQ(fx2, 3.0f);
+    EXPECT_FLOAT_EQ(fy1, 4.5f);
+    EXPECT_FLOAT_EQ(fy2, 4.5f);
+}
+
 // The nearest free w x h placement by looking at every position.
 bool brute_nearest(const Floor& f, int32_t x, int32_t y, int32_t w, int32_t h, int64_t& best)
 {

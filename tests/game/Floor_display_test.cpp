@@ -7,6 +7,7 @@
 #include "en3d/Light.h"
 #include "floors/GameFloorServices.h"
 #include "floors/Lift.h"
+#include "flow/Game.h"
 #include "items/ItemSet.h"
 #include "support/FloorPicture.h"
 #include "support/TestFirm.h"
@@ -57,12 +58,12 @@ TEST_F(FloorDisplayTest, TheEditorsBuildModesAcceptOnlyMode2)
         SCOPED_TRACE(testing::Message() << "editor " << c.editor << ", mode " << c.mode);
         delete view_input.floor_edit;
         view_input.floor_edit = nullptr;
-        Floor::display_mode = 0;
+        game.floor_display_mode = 0;
         t.set_display_mode(0);
         if (c.editor >= 0)
             editor(c.editor);
         floor->set_display_mode(c.mode);
-        EXPECT_EQ(Floor::display_mode, c.applied ? c.mode : 0);
+        EXPECT_EQ(game.floor_display_mode, c.applied ? c.mode : 0);
         EXPECT_EQ(t.actors[FloorSector::wall_faces]->shown, c.applied ? 0 : 1);
     }
 }
@@ -75,7 +76,7 @@ TEST_F(FloorDisplayTest, FromAfarAPlainEditorShowsTheWholeBuilding)
     FloorSector& t = build();
     editor(1);
     floor->set_display_mode(2);
-    EXPECT_EQ(Floor::display_mode, 2);
+    EXPECT_EQ(game.floor_display_mode, 2);
     EXPECT_EQ(t.actors[FloorSector::wall_faces]->shown, 1) << "the tiles in mode 0";
     editor(8);
     floor->set_display_mode(2);

@@ -6,10 +6,12 @@
 
 #include "en3d/Light.h"
 #include "floors/Lift.h"
+#include "flow/Game.h"
 #include "support/RecordingServices.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -130,7 +132,7 @@ TEST_F(FloorSceneTest, SlicedShowingBuildsTheTilesInTheCurrentMode)
 {
     size(40, 10);
     walls_at({{3, 3}});
-    Floor::display_mode = 1;
+    game.floor_display_mode = 1;
     floor->show();
     EXPECT_EQ(floor->shown, 1);
     EXPECT_TRUE(floor->sector->is_enabled());
@@ -143,6 +145,29 @@ TEST_F(FloorSceneTest, SlicedShowingBuildsTheTilesInTheCurrentMode)
     }
     EXPECT_EQ(tile(0, 0).actors[FloorSector::wall_faces]->shown, 0) << "mode 1 hides walls";
     EXPECT_EQ(tile(0, 0).actors[FloorSector::ceiling_tiles]->shown, 1);
+}
+
+// The mode the player chose is the game record's: the save holds it, and
+// a floor shown after the load shows it again.
+TEST_F(FloorSceneTest, TheDisplayModeComesBackWithTheSavedGame)
+{
+    size(40, 10);
+    walls_at({{3, 3}});
+    floor->set_display_mode(2);
+    GameImage saved{};
+    game.save_image(saved);
+    int32_t at_2050 = 0;
+    std::memcpy(&at_2050, reinterpret_cast<const uint8_t*>(&saved) + 2050, 4);
+    EXPECT_EQ(at_2050, 2);
+
+    floor->set_display_mode(0);
+    game.load_image(saved);
+    floor->show();
+    floor->load_sliced();
+    const FloorSector& t = tile(0, 0);
+    EXPECT_EQ(t.actors[FloorSector::wall_faces]->shown, 0) << "floor only, as saved";
+    EXPECT_EQ(t.actors[FloorSector::ceiling_tiles]->shown, 0);
+    EXPECT_EQ(t.actors[FloorSector::floor_tiles]->shown, 1);
 }
 
 TEST_F(FloorSceneTest, ALoadedFloorsSliceDoesNoWork)
@@ -294,11 +319,11 @@ TEST_F(FloorSceneTest, TheOutsideShell)
     EXPECT_EQ(floor->own_item, made) << "the same item again";
 
     EXPECT_FALSE(floor->own_item_ready()) << "its model is not there";
-    Floor::display_mode = 1;
+    game.floor_display_mode = 1;
     EXPECT_TRUE(floor->own_item_ready()) << "a mode other than 0 shows no shell";
 
     // A shown floor's mode takes the shell away and brings it back.
-    Floor::display_mode = 0;
+    game.floor_display_mode = 0;
     size(16, 16);
     floor->show_now();
     floor->set_display_mode(2);

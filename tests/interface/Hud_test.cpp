@@ -76,7 +76,7 @@ protected:
         date_words.date_text = stub_date;
         saved_clock_ = game_clock;
         saved_focus_ = world_view.focus_floor;
-        saved_display_ = Floor::display_mode;
+        saved_display_ = game.floor_display_mode;
         game.sandbox_row = 0;
         group("MainDummy", {}, 0, 0, 1024, 768);
         // Buttons in a row across the top, texts in a row below them.
@@ -135,7 +135,7 @@ protected:
         floor_res.unload();
         town_res.unload();
         world_view.focus_floor = saved_focus_;
-        Floor::display_mode = saved_display_;
+        game.floor_display_mode = saved_display_;
         game_clock = saved_clock_;
         date_words.date_text = saved_date_;
         game.sandbox_row = 0;
@@ -722,19 +722,19 @@ TEST_F(HudTest, InTheWalkViewOnlyTheAllWallsButtonChangesTheWalls)
     world_view.view = WorldView::view_floor_walk;
     start();
     frames.frame();
-    Floor::display_mode = 1;
+    game.floor_display_mode = 1;
     for (const char* b : {"FloorOnlyButton", "InnerWallOnlyButton"}) {
         ASSERT_TRUE(frames.click(b));
         frames.frame();
-        EXPECT_EQ(Floor::display_mode, 1) << b;
+        EXPECT_EQ(game.floor_display_mode, 1) << b;
     }
     ASSERT_TRUE(frames.click("AllWallButton"));
     frames.frame();
-    EXPECT_EQ(Floor::display_mode, 0);
+    EXPECT_EQ(game.floor_display_mode, 0);
     world_view.view = WorldView::view_overview;
     ASSERT_TRUE(frames.click("FloorOnlyButton"));
     frames.frame(2);
-    EXPECT_EQ(Floor::display_mode, 2);
+    EXPECT_EQ(game.floor_display_mode, 2);
     EXPECT_TRUE(held("FloorOnlyButton"));
     EXPECT_FALSE(held("AllWallButton"));
 }
