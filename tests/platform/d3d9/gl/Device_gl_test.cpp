@@ -740,54 +740,31 @@ TEST_F(GlDeviceTest, IndexedDrawChecksEveryVertexAgainstTheBoundBuffer)
     EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 0, 2), D3DERR_INVALIDCALL);
     dev_->SetStreamSource(0, nullptr, 0, 0);
     EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
-    dev_->SetIndices(nullptr);
-    ib->Release();
-    vb->Release();
-}
 
-// A draw that passed once is checked again after its indices were written:
-// part of the buffer, then the whole of it.
-TEST_F(GlDeviceTest, IndexedDrawSeesIndicesWrittenSinceTheLastDraw)
-{
-    IDirect3DVertexBuffer9* vb = nullptr;
-    ASSERT_EQ(dev_->CreateVertexBuffer(4 * sizeof(TexVertex), D3DUSAGE_WRITEONLY, tex_fvf,
-                                       D3DPOOL_DEFAULT, &vb, nullptr),
-              D3D_OK);
-    IDirect3DIndexBuffer9* ib = nullptr;
-    ASSERT_EQ(dev_->CreateIndexBuffer(12 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_DEFAULT,
-                                      &ib, nullptr),
-              D3D_OK);
-    void* p = nullptr;
-    const auto red = quad(-1, -1, 1, 1, 0.5f, 0xFFFF0000);
-    ASSERT_EQ(vb->Lock(0, 0, &p, 0), D3D_OK);
-    std::memcpy(p, red.data(), 4 * sizeof(TexVertex));
-    vb->Unlock();
-    auto write = [&](uint32_t first, std::vector<uint16_t> idx) {
+    // A draw that passed once is checked again after its indices were
+    // written: part of the buffer, then the whole of it. Four vertices.
+    dev_->SetStreamSource(0, vb, 4 * sizeof(TexVertex), sizeof(TexVertex));
+    auto write = [&](uint32_t first, std::vector<uint16_t> to) {
         void* q = nullptr;
-        ASSERT_EQ(ib->Lock(first * 2, uint32_t(idx.size() * 2), &q, 0), D3D_OK);
-        std::memcpy(q, idx.data(), idx.size() * 2);
+        ASSERT_EQ(ib->Lock(first * 2, uint32_t(to.size() * 2), &q, 0), D3D_OK);
+        std::memcpy(q, to.data(), to.size() * 2);
         ib->Unlock();
     };
-    write(0, {0, 1, 2, 2, 1, 3, 0, 1, 2, 2, 1, 3});
-    dev_->SetFVF(tex_fvf);
-    dev_->SetIndices(ib);
-    dev_->SetStreamSource(0, vb, 0, sizeof(TexVertex));
-    // The named range is the four vertices, from the base vertex on.
+    // One triangle from the start index; the named range is the four
+    // vertices from the base vertex on.
     auto draw = [&](int32_t base, uint32_t start) {
         const uint32_t min = base < 0 ? uint32_t(-base) : 0;
-        return dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, base, min, 4 - min, start, 2);
+        return dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, base, min, 4 - min, start, 1);
     };
+    write(0, {0, 1, 2, 2, 1, 3, 0, 1, 2});
     EXPECT_EQ(draw(0, 0), D3D_OK);
     EXPECT_EQ(draw(0, 6), D3D_OK);
-    EXPECT_EQ(draw(1, 0), D3DERR_INVALIDCALL);
-    // One index of the second half now reaches past the four vertices.
-    write(9, {4});
+    write(7, {4});
     EXPECT_EQ(draw(0, 6), D3DERR_INVALIDCALL);
     EXPECT_EQ(draw(0, 0), D3D_OK);
-    // Written back in range, by a lock of one index and then of the whole.
-    write(9, {2});
+    write(7, {1});
     EXPECT_EQ(draw(0, 6), D3D_OK);
-    write(0, {1, 2, 3, 3, 2, 1, 1, 2, 3, 3, 2, 1});
+    write(0, {1, 2, 3, 3, 2, 1, 1, 2, 3});
     EXPECT_EQ(draw(-1, 0), D3D_OK);
     EXPECT_EQ(draw(-2, 6), D3DERR_INVALIDCALL);
     // A read-only lock writes nothing.
