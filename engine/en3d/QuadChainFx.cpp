@@ -74,8 +74,9 @@ void QuadChainFx::setup()
         view->set_viewport(sys3d.back_buffer, sys3d.depth_surface, 0, 0, size - 1,
                            size * 3 / 4 - 1);
         // Each pass's target is cleared whole before its quad, not by the
-        // view: its rows below the viewport are black as well, and a clear
-        // of part of a target is a copy on the software rasterizer.
+        // view: its rows below the viewport are black as well, and the
+        // software rasterizer fills part of a target on the calling thread,
+        // after waiting for its drawing, where a whole one costs nothing.
         view->set_pass(0, 0, Color{0, 0, 0, 255});
         view->invalidate_matrices();
     }
