@@ -73,7 +73,11 @@ void QuadChainFx::setup()
     if (view) {
         view->set_viewport(sys3d.back_buffer, sys3d.depth_surface, 0, 0, size - 1,
                            size * 3 / 4 - 1);
-        view->set_pass(1, 0, Color{0, 0, 0, 255});
+        // Each pass's target is cleared whole before its quad, not by the
+        // view: its rows below the viewport are black as well, and the
+        // software rasterizer fills part of a target on the calling thread,
+        // after waiting for its drawing, where a whole one costs nothing.
+        view->set_pass(0, 0, Color{0, 0, 0, 255});
         view->invalidate_matrices();
     }
 
@@ -134,23 +138,27 @@ void QuadChainFx::draw()
         dev->StretchRect(s[4], nullptr, s[0], &small, D3DTEXF_NONE);
     }
 
+    // The target set takes the whole of it as viewport.
+    auto into = [dev, this](IDirect3DSurface9* target) {
+        dev->SetRenderTarget(0, target);
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        quad.draw(view);
+    };
+
     // Bright pass.
     set_material(quad, 0, 32, 1, t0);
     set_material(quad, 1, quad.material(1) ? quad.material(1)->shading_kind : 0, 0, t0);
     dev->SetDepthStencilSurface(nullptr);
-    dev->SetRenderTarget(0, s[1]);
-    quad.draw(view);
+    into(s[1]);
 
     // Horizontal, then vertical blur.
     const uint32_t n = static_cast<uint32_t>(size) << 8;
     set_material(quad, 0, 0x3000000u | n | 1u, 1, t1);
     set_material(quad, 1, 0x3000000u | n | 2u, 1, t1);
-    dev->SetRenderTarget(0, s[2]);
-    quad.draw(view);
+    into(s[2]);
     set_material(quad, 0, 0x3000000u | n | 3u, 1, t2);
     set_material(quad, 1, 0x3000000u | n | 4u, 1, t2);
-    dev->SetRenderTarget(0, s[3]);
-    quad.draw(view);
+    into(s[3]);
 
     dev->SetRenderTarget(0, back);
     dev->SetDepthStencilSurface(depth);

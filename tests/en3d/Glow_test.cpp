@@ -8,6 +8,7 @@
 #include "en3d/GlowFx.h"
 #include "en3d/Plane.h"
 #include "en3d/Texture.h"
+#include "support/NullPixels.h"
 
 #include <cmath>
 
@@ -435,6 +436,45 @@ TEST_F(QuadChainTest, ADrawSetsUpThenBrightPassBlursAndOverlays)
     chain.destroy();
     EXPECT_EQ(chain.ready, 0);
     EXPECT_EQ(chain.t3, nullptr);
+}
+
+// Each pass starts on a black target, the rows below its used part too:
+// the vertical blur reads across that edge.
+TEST_F(QuadChainTest, EachPassTargetIsBlackBelowItsUsedPart)
+{
+    NullPixels pixels;
+    chain.setup();
+    ASSERT_EQ(chain.ready, 1);
+    IDirect3DSurface9* s[3] = {target_surface(chain.t1), target_surface(chain.t2),
+                               target_surface(chain.t3)};
+    const RECT below{0, 192, 256, 256};
+    for (IDirect3DSurface9* t : s) {
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(dev->ColorFill(t, &below, 0xFFFFFFFFu), D3D_OK);
+    }
+    chain.draw();
+    D3DSURFACE_DESC desc{};
+    s[0]->GetDesc(&desc);
+    ASSERT_EQ(d3d9_texel_bytes(desc.Format), 4u);
+    IDirect3DSurface9* copy = nullptr;
+    ASSERT_EQ(
+        dev->CreateOffscreenPlainSurface(256, 256, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+        D3D_OK);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        ASSERT_EQ(dev->GetRenderTargetData(s[i], copy), D3D_OK);
+        D3DLOCKED_RECT r{};
+        ASSERT_EQ(copy->LockRect(&r, nullptr, D3DLOCK_READONLY), D3D_OK);
+        int lit = 0;
+        for (int y = 192; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                lit +=
+                    (static_cast<const uint32_t*>(r.pBits)[y * r.Pitch / 4 + x] & 0x00FFFFFFu) != 0;
+        copy->UnlockRect();
+        EXPECT_EQ(lit, 0);
+        s[i]->Release();
+    }
+    copy->Release();
 }
 
 } // namespace

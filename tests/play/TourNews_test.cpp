@@ -1,10 +1,10 @@
 // The screenshot tour's news box, whose first message comes with the first
 // week's noon scan: an inn with a restaurant but no cash desk is built,
-// opened and played a day, saved; loaded and played to the third evening,
-// saved; loaded and played to the fifth noon, saved again; loaded and
-// played to the seventh noon, where the advice about the restaurant slides
-// in over the lobby. Each leg hands the game on through
-// the save and load screens (TourLeg.h).
+// opened and played a day, saved; loaded and played to the second evening,
+// saved, and so on a day a leg to the seventh morning; loaded and played to
+// the seventh noon, where the advice about the restaurant slides in over
+// the lobby. Each leg hands the game on through the save and load screens
+// (TourLeg.h).
 #include "PlayShell.h"
 #include "Road.h"
 #include "TourLeg.h"
@@ -91,56 +91,80 @@ TEST_F(TourNewsInn, TheInnWithARestaurantIsOpenedPlayedADayAndSaved)
     EXPECT_TRUE(p.ok);
 }
 
-// The loaded inn played on to the day's evening, and saved again.
-Script to_evening_of(Player& p, std::string from, int day, std::string name, std::string leg,
-                     std::string file)
+// The inn of the save NewsInn<from>, which the leg before kept, loaded and
+// played to the minute of the day, then saved as NewsInn<to> and kept.
+Script to_minute_of(Player& p, int from, int day, float minute, int to, std::string leg)
 {
-    PLAY(road::load_game(p, from));
+    PLAY(road::load_game(p, "NewsInn" + std::to_string(from)));
     PLAY(road::run_until(
         p,
-        [day] {
+        [day, minute] {
             const int32_t today = game_clock.day - game_clock.first_day + 1;
-            return today > day || (today == day && game_clock.minute >= 1080.0f);
+            return today > day || (today == day && game_clock.minute >= minute);
         },
-        2, "the evening of day " + std::to_string(day)));
-    PLAY(NewsLeg<PlayShell>::save_and_keep_as(p, name, leg, file));
+        2, "minute " + std::to_string(int(minute)) + " of day " + std::to_string(day)));
+    PLAY(NewsLeg<PlayShell>::save_and_keep_as(p, "NewsInn" + std::to_string(to), leg,
+                                              "NEWSINN" + std::to_string(to) + ".SAV"));
 }
 
+constexpr float evening = 1080.0f;
+
+// A day at most a leg, so that each stays inside the time limit.
 class TourNewsDays : public NewsLeg<PlayShell>
+{
+protected:
+    void play_on(const char* before, int from, int day, float minute, int to)
+    {
+        const std::string leg =
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        fs::remove(kept(leg, "NEWSINN" + std::to_string(to) + ".SAV"));
+        take_save(before, "NEWSINN" + std::to_string(from) + ".SAV");
+        Player& p = player();
+        EXPECT_EQ(run(to_minute_of(p, from, day, minute, to, leg), 1200), 0);
+        EXPECT_TRUE(p.ok);
+    }
+};
+class TourNewsDaysThird : public TourNewsDays
+{};
+class TourNewsDaysFourth : public TourNewsDays
+{};
+class TourNewsDaysFifth : public TourNewsDays
+{};
+class TourNewsDaysSixth : public TourNewsDays
+{};
+class TourNewsDaysSeventh : public TourNewsDays
 {};
 
-TEST_F(TourNewsDays, TheLoadedInnPlaysToTheThirdEveningAndIsSavedAgain)
+TEST_F(TourNewsDays, TheLoadedInnPlaysToTheSecondEveningAndIsSavedAgain)
 {
-    fs::remove(kept("TourNewsDays", "NEWSINN3.SAV"));
-    take_save("TourNewsInn", "NEWSINN1.SAV");
-    Player& p = player();
-    EXPECT_EQ(
-        run(to_evening_of(p, "NewsInn1", 3, "NewsInn3", "TourNewsDays", "NEWSINN3.SAV"), 1200), 0);
-    EXPECT_TRUE(p.ok);
+    play_on("TourNewsInn", 1, 2, evening, 2);
 }
 
-class TourNewsDaysOn : public NewsLeg<PlayShell>
-{};
-
-TEST_F(TourNewsDaysOn, TheLoadedInnPlaysToTheFifthNoonAndIsSavedAgain)
+TEST_F(TourNewsDaysThird, TheLoadedInnPlaysToTheThirdEveningAndIsSavedAgain)
 {
-    fs::remove(kept("TourNewsDaysOn", "NEWSINN2.SAV"));
-    take_save("TourNewsDays", "NEWSINN3.SAV");
-    Player& p = player();
-    auto leg = [](Player& p) -> Script {
-        PLAY(road::load_game(p, "NewsInn3"));
-        // On to the fifth noon, which leaves the last leg two days.
-        PLAY(road::run_until(
-            p,
-            [] {
-                return game_clock.day - game_clock.first_day + 1 >= 5 &&
-                       game_clock.minute >= 720.0f;
-            },
-            2, "the fifth noon"));
-        PLAY(NewsLeg<PlayShell>::save_and_keep_as(p, "NewsInn2", "TourNewsDaysOn", "NEWSINN2.SAV"));
-    };
-    EXPECT_EQ(run(leg(p), 1200), 0);
-    EXPECT_TRUE(p.ok);
+    play_on("TourNewsDays", 2, 3, evening, 3);
+}
+
+TEST_F(TourNewsDaysFourth, TheLoadedInnPlaysToTheFourthEveningAndIsSavedAgain)
+{
+    play_on("TourNewsDaysThird", 3, 4, evening, 4);
+}
+
+TEST_F(TourNewsDaysFifth, TheLoadedInnPlaysToTheFifthEveningAndIsSavedAgain)
+{
+    play_on("TourNewsDaysFourth", 4, 5, evening, 5);
+}
+
+TEST_F(TourNewsDaysSixth, TheLoadedInnPlaysToTheSixthEveningAndIsSavedAgain)
+{
+    play_on("TourNewsDaysFifth", 5, 6, evening, 6);
+}
+
+// Stopped at nine on the seventh morning: the last legs play the three
+// hours to the noon that brings the message.
+TEST_F(TourNewsDaysSeventh, TheLoadedInnPlaysToTheSeventhMorningAndIsSavedAgain)
+{
+    play_on("TourNewsDaysSixth", 6, 7, 540.0f, 7);
 }
 
 // Played on to the seventh noon: the advice that the restaurant lacks a
@@ -148,7 +172,7 @@ TEST_F(TourNewsDaysOn, TheLoadedInnPlaysToTheFifthNoonAndIsSavedAgain)
 // restaurant's window.
 Script news_box(Player& p, bool act)
 {
-    PLAY(road::load_game(p, "NewsInn2"));
+    PLAY(road::load_game(p, "NewsInn7"));
     // The news box shows over a floor of the firm in view.
     if (!viewed_floor())
         PLAY(road::enter_inn(p));
@@ -193,13 +217,13 @@ class TourNewsBoxPictured : public NewsLeg<Tour>
 
 TEST_F(TourNewsBox, ByControls)
 {
-    take_save("TourNewsDaysOn", "NEWSINN2.SAV");
+    take_save("TourNewsDaysSeventh", "NEWSINN7.SAV");
     by_controls([](Player& p) { return news_box(p, true); }, 1500);
 }
 
 TEST_F(TourNewsBoxPictured, Pictures)
 {
-    take_save("TourNewsDaysOn", "NEWSINN2.SAV");
+    take_save("TourNewsDaysSeventh", "NEWSINN7.SAV");
     // On the gl device a click on the action button reaches the backdrop
     // behind the box, not the button: the box is pictured only.
     pictured([](Player& p) { return news_box(p, false); }, 1500);

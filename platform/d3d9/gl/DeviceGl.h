@@ -193,11 +193,20 @@ public:
     {
         return lock(offset, size, data, flags);
     }
-    HRESULT Unlock() override { return unlock(); }
+    HRESULT Unlock() override;
     HRESULT GetDesc(D3DINDEXBUFFER_DESC* out) override;
+    // Whether every index the buffer holds, moved by the base vertex, lies
+    // below the vertex count: a draw then needs no look at its own indices.
+    bool all_within(int64_t base_vertex, int64_t vertices) const
+    {
+        return base_vertex + int64_t(least) >= 0 && base_vertex + int64_t(greatest) < vertices;
+    }
 
     GlDevice* dev;
     D3DINDEXBUFFER_DESC desc;
+    // Bounds of the indices held, kept at each write; an overwrite may
+    // leave them wider than the indices are, never narrower.
+    uint32_t least = 0, greatest = 0;
 };
 
 class GlVertexDeclaration final : public Counted<IDirect3DVertexDeclaration9>

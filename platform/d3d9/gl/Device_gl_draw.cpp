@@ -781,7 +781,7 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_verte
     if (num_vertices != 0 && (first < 0 || first + num_vertices > have))
         return D3DERR_INVALIDCALL;
     const uint8_t* p = indices_->bytes.data() + size_t(start_index) * size;
-    for (uint32_t i = 0; i < n; ++i, p += size) {
+    for (uint32_t i = indices_->all_within(base_vertex, have) ? n : 0; i < n; ++i, p += size) {
         uint32_t idx = 0;
         std::memcpy(&idx, p, size);
         const int64_t v = int64_t(base_vertex) + idx;

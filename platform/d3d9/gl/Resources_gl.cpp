@@ -653,6 +653,32 @@ GlIndexBuffer::~GlIndexBuffer()
     dev->Release();
 }
 
+HRESULT GlIndexBuffer::Unlock()
+{
+    if (locked && !read_only && lock_size) {
+        const uint32_t size = desc.Format == D3DFMT_INDEX32 ? 4 : 2;
+        // Every index the written bytes touch, a partly written one too.
+        const size_t first = lock_offset / size;
+        const size_t end =
+            std::min((size_t(lock_offset) + lock_size + size - 1) / size, bytes.size() / size);
+        uint32_t lo = ~0u, hi = 0;
+        for (size_t i = first; i < end; ++i) {
+            uint32_t idx = 0;
+            std::memcpy(&idx, bytes.data() + i * size, size);
+            lo = std::min(lo, idx);
+            hi = std::max(hi, idx);
+        }
+        if (first == 0 && end == bytes.size() / size) {
+            least = lo;
+            greatest = hi;
+        } else if (first < end) {
+            least = std::min(least, lo);
+            greatest = std::max(greatest, hi);
+        }
+    }
+    return unlock();
+}
+
 HRESULT GlIndexBuffer::QueryInterface(const IID& iid, void** out)
 {
     return query(this, iid, out, {IID_IUnknown, IID_IDirect3DResource9, IID_IDirect3DIndexBuffer9});

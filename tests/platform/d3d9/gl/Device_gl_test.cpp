@@ -740,6 +740,37 @@ TEST_F(GlDeviceTest, IndexedDrawChecksEveryVertexAgainstTheBoundBuffer)
     EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 4, 0, 4, 0, 2), D3DERR_INVALIDCALL);
     dev_->SetStreamSource(0, nullptr, 0, 0);
     EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3DERR_INVALIDCALL);
+
+    // A draw that passed once is checked again after its indices were
+    // written: part of the buffer, then the whole of it. Four vertices.
+    dev_->SetStreamSource(0, vb, 4 * sizeof(TexVertex), sizeof(TexVertex));
+    auto write = [&](uint32_t first, std::vector<uint16_t> to) {
+        void* q = nullptr;
+        ASSERT_EQ(ib->Lock(first * 2, uint32_t(to.size() * 2), &q, 0), D3D_OK);
+        std::memcpy(q, to.data(), to.size() * 2);
+        ib->Unlock();
+    };
+    // One triangle from the start index; the named range is the four
+    // vertices from the base vertex on.
+    auto draw = [&](int32_t base, uint32_t start) {
+        const uint32_t min = base < 0 ? uint32_t(-base) : 0;
+        return dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, base, min, 4 - min, start, 1);
+    };
+    write(0, {0, 1, 2, 2, 1, 3, 0, 1, 2});
+    EXPECT_EQ(draw(0, 0), D3D_OK);
+    EXPECT_EQ(draw(0, 6), D3D_OK);
+    write(7, {4});
+    EXPECT_EQ(draw(0, 6), D3DERR_INVALIDCALL);
+    EXPECT_EQ(draw(0, 0), D3D_OK);
+    write(7, {1});
+    EXPECT_EQ(draw(0, 6), D3D_OK);
+    write(0, {1, 2, 3, 3, 2, 1, 1, 2, 3});
+    EXPECT_EQ(draw(-1, 0), D3D_OK);
+    EXPECT_EQ(draw(-2, 6), D3DERR_INVALIDCALL);
+    // A read-only lock writes nothing.
+    ASSERT_EQ(ib->Lock(0, 0, &p, D3DLOCK_READONLY), D3D_OK);
+    ib->Unlock();
+    EXPECT_EQ(draw(-1, 6), D3D_OK);
     dev_->SetIndices(nullptr);
     ib->Release();
     vb->Release();
