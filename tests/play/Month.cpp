@@ -48,10 +48,10 @@ Script build_inn(Player& p)
 {
     PLAY(road::new_inn(p, "The Long Stay"));
     PLAY(road::furnish_hotel(p));
-    // The clerk is hired while the desk is the inn's only one: its window
-    // counts the inn's clerks.
-    PLAY(road::hire_clerk(p, desk_x, desk_y));
+    // The clerk is hired once the cashier's desk stands beside the front
+    // desk: the window counts its own desk's clerks.
     PLAY(checkout::desk_in_role(p, cashier_x, cashier_y, 2));
+    PLAY(road::hire_clerk(p, desk_x, desk_y));
     PLAY(road::restaurant(p, restaurant_cells));
     const RoomKind2* r = road::inn_restaurant();
     PLAY_REQUIRE(r, "the restaurant stands");
