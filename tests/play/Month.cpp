@@ -235,6 +235,7 @@ Script run_days(Player& p, int days, Watch& w)
 {
     const int32_t end = game_clock.day + days;
     const auto start = std::chrono::steady_clock::now();
+    const int first_frame = p.frame;
     w.look();
     PLAY(road::run_until(
         p,
@@ -246,8 +247,9 @@ Script run_days(Player& p, int days, Watch& w)
     PLAY(road::stop_time(p));
     // What the machine took, for whoever keeps the suite within its time.
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    char line[80];
-    std::snprintf(line, sizeof line, "%.1f s of the machine a game day", took.count() / days);
+    char line[120];
+    std::snprintf(line, sizeof line, "%.1f s of the machine a game day, %d frames a day",
+                  took.count() / days, (p.frame - first_frame) / days);
     p.note(line);
 }
 
