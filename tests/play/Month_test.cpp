@@ -33,7 +33,9 @@ namespace fs = std::filesystem;
 
 // The days each leg after the first plays, as many as keep a leg within
 // its time on the test build; the legs' tests are MonthDays1 and on,
-// chained in the test list, whose count the build gives.
+// chained in the test list, whose count the build gives. A game day costs
+// the test build 12 to 17 s, so the chain plays as many of the month's
+// days as fit the suite's time.
 constexpr int leg_days[] = {2, 2, 2, 2, 2, 2, 2, 2, 2};
 constexpr int legs = int(std::size(leg_days));
 static_assert(legs == TAVRIN_MONTH_LEGS, "one chained test a leg");
