@@ -46,10 +46,13 @@ D3DMATRIX mul(const D3DMATRIX& a, const D3DMATRIX& b)
     return out;
 }
 
+// Written out: every draw sends a dozen matrices.
 D3DMATRIX transposed(const D3DMATRIX& m)
 {
-    D3DXMATRIX out, x(m);
-    D3DXMatrixTranspose(&out, &x);
+    D3DMATRIX out;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            out.m[i][j] = m.m[j][i];
     return out;
 }
 
@@ -257,14 +260,18 @@ void VShader::upload_transforms(VShaderRecord& r)
         const float eye[4] = {iv._41, iv._42, iv._43, 1.0f};
         write(r, vk_eye, 0, 1, eye);
     }
+    // A stage without a transform takes the identity, its own transpose.
+    static const D3DMATRIX none = identity();
     for (int s = 0; s < draw_stage_count; ++s) {
         const uint32_t flags = sys3d.stage_state[s].v[ss_texturetransformflags];
+        if (flags == 0 || flags == 0xFFFFFFFFu) {
+            write(r, vk_texture_transform_0 + s, 0, 4, &none._11);
+            continue;
+        }
         D3DMATRIX t = identity();
-        if (flags != 0 && flags != 0xFFFFFFFFu) {
-            dev->GetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + s), &t);
-            if (r.shading_mode == 54) {
-                t = transposed(t);
-            }
+        dev->GetTransform(static_cast<D3DTRANSFORMSTATETYPE>(D3DTS_TEXTURE0 + s), &t);
+        if (r.shading_mode == 54) {
+            t = transposed(t);
         }
         write_matrix(r, vk_texture_transform_0 + s, t);
     }

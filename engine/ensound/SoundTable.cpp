@@ -126,10 +126,12 @@ void SoundTable::load_rows(const char* const* texts, const int32_t* sizes, int32
     });
     for (int16_t i = 0; i < count; ++i)
         rows[i].id = static_cast<int16_t>(i + 1);
+    ++changes;
 }
 
 void SoundTable::free()
 {
+    ++changes;
     for (int16_t i = 0; i < count; ++i)
         rows[i].release_buffer();
     delete[] rows;

@@ -39,6 +39,9 @@ public:
 
     SoundRow* rows = nullptr;
     int16_t count = 0;
+    // Counts the loads and frees, so that a caller holding row numbers
+    // knows when to look them up again.
+    uint32_t changes = 0;
 
     SoundTable() = default;
     ~SoundTable() { free(); }

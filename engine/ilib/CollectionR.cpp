@@ -22,6 +22,7 @@ void CollectionR::free()
     grow_count_ = 0;
     used_count_ = 0;
     last_serial_ = 0;
+    first_free_ = 0;
 }
 
 void CollectionR::copy(const CollectionR& other)
@@ -34,6 +35,7 @@ void CollectionR::copy(const CollectionR& other)
     grow_count_ = other.grow_count_;
     used_count_ = other.used_count_;
     last_serial_ = other.last_serial_;
+    first_free_ = other.first_free_;
     if (other.slots_) {
         slots_ = static_cast<char*>(MEM_GET(byte_size_));
         std::memcpy(slots_, other.slots_, byte_size_);
@@ -59,6 +61,8 @@ void CollectionR::clear_slot(uint32_t n)
 {
     std::memset(slot_ptr(n), 0, slot_size_);
     --used_count_;
+    if (n < first_free_)
+        first_free_ = n;
 }
 
 uint32_t CollectionR::new_handle(uint32_t n)
@@ -79,7 +83,7 @@ uint32_t CollectionR::add(const void* record)
 
     uint32_t slots = slot_count();
     uint32_t usable = slots < max_slots ? slots : max_slots;
-    uint32_t n = 0;
+    uint32_t n = first_free_ < usable ? first_free_ : usable;
     while (n < usable && handle_at(n) != 0)
         ++n;
     if (n == usable) {
@@ -101,6 +105,7 @@ uint32_t CollectionR::add(const void* record)
 
     uint32_t handle = new_handle(n);
     ++used_count_;
+    first_free_ = n + 1;
     std::memcpy(slot_ptr(n), &handle, 4);
     if (record_size > 0)
         std::memcpy(slot_ptr(n) + 4, record, record_size);

@@ -54,4 +54,7 @@ protected:
     uint32_t grow_count_ = 0;
     uint32_t used_count_ = 0;
     uint32_t last_serial_ = 0;
+    // Every slot below it is taken: an add looks for a free slot from there,
+    // so that filling a table of thousands does not rescan its taken head.
+    uint32_t first_free_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "world/WorldView.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -30,11 +31,44 @@ float distance2(const D3DVECTOR& a, const D3DVECTOR& b)
     return x * x + y * y + z * z;
 }
 
+constexpr int32_t room_ambience_count = int32_t(std::size(room_ambiences));
+
+// The sound rows of the traffic and the room ambiences, looked up by name
+// once for each sound table rather than on every tick.
+struct AmbienceRows
+{
+    uint32_t table = 0;
+    bool looked = false;
+    int16_t traffic = 0;
+    int16_t rooms[room_ambience_count] = {};
+};
+
+const AmbienceRows& ambience_rows()
+{
+    static AmbienceRows r;
+    if (!r.looked || r.table != sound_table.changes) {
+        r.looked = true;
+        r.table = sound_table.changes;
+        r.traffic = sound_table.find(traffic);
+        for (int32_t i = 0; i < room_ambience_count; ++i)
+            r.rooms[i] = sound_table.find(room_ambiences[i]);
+    }
+    return r;
+}
+
+// The row of a room's ambience sound.
+int16_t ambience_row(const char* sound)
+{
+    for (int32_t i = 0; i < room_ambience_count; ++i)
+        if (std::strcmp(sound, room_ambiences[i]) == 0)
+            return ambience_rows().rooms[i];
+    return sound_table.find(sound);
+}
+
 // Stops the room ambiences but the one of that sound row (-1 all).
 void stop_rooms(int32_t keep)
 {
-    for (const char* name : room_ambiences) {
-        const int16_t row = sound_table.find(name);
+    for (const int16_t row : ambience_rows().rooms) {
         if (row > 0 && row != keep && sound_fx.key_playing(row))
             sound_fx.stop_key(row);
     }
@@ -92,7 +126,7 @@ void Game::update_ambience()
 {
     if (game_sys.screen == GameSys::screen_front_end)
         return;
-    const int16_t car = sound_table.find(traffic);
+    const int16_t car = ambience_rows().traffic;
     const Floor* floor = world_view.focus_floor ? floor_list.get(world_view.focus_floor) : nullptr;
     if (!floor) {
         stop_rooms(-1);
@@ -123,7 +157,7 @@ void Game::update_ambience()
     const char* sound = nullptr;
     if (nearest && static_cast<int64_t>(best) < static_cast<int64_t>(hearing * hearing))
         sound = room_sound(*nearest);
-    const int16_t row = sound ? sound_table.find(sound) : 0;
+    const int16_t row = sound ? ambience_row(sound) : 0;
     if (row <= 0) {
         stop_rooms(-1);
         return;

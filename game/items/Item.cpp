@@ -82,6 +82,7 @@ void Item::deinit()
     stop_sound();
     sound = 0;
     sound_channel = 0;
+    silent_def = no_def;
     if (scene) {
         detach_scene(nullptr);
     }

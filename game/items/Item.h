@@ -124,6 +124,9 @@ public:
     uint8_t spare283 = 0;
     int32_t sound = 0;
     int32_t sound_channel = 0;
+    // The definition found to have no sound, so that the tick does not
+    // look it up again; never saved.
+    int32_t silent_def = no_def;
     World* world = nullptr;
     SceneSector* scene = nullptr;
     WorldLink<Item> sector_link;
@@ -285,6 +288,7 @@ public:
     // Effects, light, sound and dye.
     // The sound that an ended one-shot leaves, so that it is not played again.
     static constexpr int32_t sound_done = -1;
+    static constexpr int32_t no_def = INT32_MIN;
     // Use effect n (1 or 2): started (an emitter number, or 0) and stopped,
     // at once or left to fade (1 when there was an emitter).
     int32_t start_use_effect(int32_t n, bool restart);

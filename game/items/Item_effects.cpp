@@ -345,9 +345,11 @@ int32_t Item::current_sound()
 
 void Item::update_ambient_sound()
 {
-    if (sound == 0) {
+    if (sound == 0 && silent_def != def_number) {
         const ItemDef* d = item_res.row(def_number);
         sound = d ? d->sounds[0] : 0;
+        if (sound == 0)
+            silent_def = def_number;
     }
     if (sound <= 0)
         return;

@@ -81,12 +81,12 @@ bool to_argb(const DecodedImage& img, int face, int level, Argb& out)
 
 uint32_t lerp_texel(uint32_t a, uint32_t b, uint32_t f) // f of 256
 {
-    uint32_t out = 0;
-    for (int s = 0; s < 32; s += 8) {
-        uint32_t ca = (a >> s) & 0xFF, cb = (b >> s) & 0xFF;
-        out |= ((ca * (256 - f) + cb * f + 128) >> 8) << s;
-    }
-    return out;
+    // Two channels at a time, each in its own 16 bits: a channel's sum stays
+    // below 65536, so none carries into the next.
+    const uint32_t g = 256 - f;
+    const uint32_t even = (a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u;
+    const uint32_t odd = ((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u;
+    return ((even >> 8) & 0x00FF00FFu) | (odd & 0xFF00FF00u);
 }
 
 // Bilinear stretch with texel centres mapped onto texel centres.
@@ -98,20 +98,27 @@ Argb stretch(const Argb& src, int w, int h)
     out.w = w;
     out.h = h;
     out.px.resize(size_t(w) * size_t(h));
+    // Every row takes the same columns and weights.
+    const size_t n = size_t(w);
+    std::vector<uint32_t> x0s(n), x1s(n), wxs(n);
+    for (int x = 0; x < w; x++) {
+        float fx = (float(x) + 0.5f) * float(src.w) / float(w) - 0.5f;
+        int x0 = fx < 0 ? 0 : int(fx);
+        x0s[size_t(x)] = uint32_t(x0);
+        x1s[size_t(x)] = uint32_t(x0 + 1 < src.w ? x0 + 1 : src.w - 1);
+        wxs[size_t(x)] = fx < 0 ? 0 : uint32_t((fx - float(x0)) * 256.0f);
+    }
     for (int y = 0; y < h; y++) {
         float fy = (float(y) + 0.5f) * float(src.h) / float(h) - 0.5f;
         int y0 = fy < 0 ? 0 : int(fy);
         int y1 = y0 + 1 < src.h ? y0 + 1 : src.h - 1;
         uint32_t wy = fy < 0 ? 0 : uint32_t((fy - float(y0)) * 256.0f);
-        for (int x = 0; x < w; x++) {
-            float fx = (float(x) + 0.5f) * float(src.w) / float(w) - 0.5f;
-            int x0 = fx < 0 ? 0 : int(fx);
-            int x1 = x0 + 1 < src.w ? x0 + 1 : src.w - 1;
-            uint32_t wx = fx < 0 ? 0 : uint32_t((fx - float(x0)) * 256.0f);
-            const uint32_t* r0 = &src.px[size_t(y0) * size_t(src.w)];
-            const uint32_t* r1 = &src.px[size_t(y1) * size_t(src.w)];
-            out.px[size_t(y) * size_t(w) + size_t(x)] =
-                lerp_texel(lerp_texel(r0[x0], r0[x1], wx), lerp_texel(r1[x0], r1[x1], wx), wy);
+        const uint32_t* r0 = &src.px[size_t(y0) * size_t(src.w)];
+        const uint32_t* r1 = &src.px[size_t(y1) * size_t(src.w)];
+        uint32_t* row = &out.px[size_t(y) * size_t(w)];
+        for (size_t x = 0; x < size_t(w); x++) {
+            const uint32_t x0 = x0s[x], x1 = x1s[x], wx = wxs[x];
+            row[x] = lerp_texel(lerp_texel(r0[x0], r0[x1], wx), lerp_texel(r1[x0], r1[x1], wx), wy);
         }
     }
     return out;

@@ -143,6 +143,40 @@ TEST_F(CollectionRTest, SlotsAreWalkedByNumber)
     EXPECT_EQ(t.used_count(), 1u);
 }
 
+TEST_F(CollectionRTest, AnAddTakesTheLowestFreeSlotWhateverTheOrderOfRemovals)
+{
+    Rec r{0, 0};
+    uint32_t h[6];
+    for (uint32_t& x : h)
+        x = t.add(&r);
+    // Removed out of order, between adds, and one by its slot number.
+    t.remove(h[4]);
+    t.remove(h[1]);
+    EXPECT_EQ(CollectionR::slot_of(t.add(&r)), 1u);
+    t.remove_slot(3);
+    t.remove(h[0]);
+    for (uint32_t want : {0u, 3u, 4u, 6u, 7u, 8u})
+        EXPECT_EQ(CollectionR::slot_of(t.add(&r)), want);
+    EXPECT_EQ(t.used_count(), 9u);
+    EXPECT_EQ(t.slot_count(), 12u);
+
+    // After a trim and a copy the next free slots are the same.
+    for (uint32_t n = 2; n < 9; ++n)
+        t.remove_slot(n);
+    t.trim();
+    EXPECT_EQ(t.slot_count(), 4u);
+    Probe d;
+    d.copy(t);
+    for (uint32_t want : {2u, 3u, 4u})
+        EXPECT_EQ(CollectionR::slot_of(d.add(&r)), want);
+    t.remove_slot(0);
+    for (uint32_t want : {0u, 2u})
+        EXPECT_EQ(CollectionR::slot_of(t.add(&r)), want);
+    // A table freed and set up again starts from its first slot.
+    t.setup(sizeof(Rec), 4);
+    EXPECT_EQ(CollectionR::slot_of(t.add(&r)), 0u);
+}
+
 TEST_F(CollectionRTest, TrimCutsTrailingFreeBlocksButKeepsOne)
 {
     Rec r{0, 0};

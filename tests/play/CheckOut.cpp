@@ -1,6 +1,7 @@
 #include "CheckOut.h"
 
 #include "Road.h"
+#include "RoadRestaurant.h"
 #include "activities/ActivityTypes.h"
 #include "en/GameClock.h"
 #include "en/GameSys.h"
@@ -20,17 +21,6 @@ namespace play::checkout {
 
 namespace {
 
-// The front desk of the floor whose cells hold the cell.
-ItemFrontDesk* desk_at(const Floor& f, int32_t x, int32_t y)
-{
-    for (int32_t n = 1; n <= f.item_count(); ++n) {
-        auto* d = dynamic_cast<ItemFrontDesk*>(f.get_item(n));
-        if (d && x >= d->rect_x1 && x <= d->rect_x2 && y >= d->rect_y1 && y <= d->rect_y2)
-            return d;
-    }
-    return nullptr;
-}
-
 constexpr int32_t cashier = 2;
 
 } // namespace
@@ -40,7 +30,7 @@ Script desk_in_role(Player& p, int32_t x, int32_t y, int32_t role)
     PLAY(road::front_desk(p, x, y));
     Floor* f = viewed_floor();
     PLAY_REQUIRE(f, "a floor in view");
-    const ItemFrontDesk* desk = desk_at(*f, x, y);
+    const ItemFrontDesk* desk = road::desk_at(*f, x, y);
     PLAY_REQUIRE(desk, "the desk placed at " << x << ", " << y);
     // The build mode's menu put away: a double click opens what it hits.
     if (shown_control("ItemMenu"))

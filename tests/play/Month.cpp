@@ -48,10 +48,10 @@ Script build_inn(Player& p)
 {
     PLAY(road::new_inn(p, "The Long Stay"));
     PLAY(road::furnish_hotel(p));
-    // The clerk is hired while the desk is the inn's only one: its window
-    // counts the inn's clerks.
-    PLAY(road::hire_clerk(p, desk_x, desk_y));
+    // The clerk is hired once the cashier's desk stands beside the front
+    // desk: the window counts its own desk's clerks.
     PLAY(checkout::desk_in_role(p, cashier_x, cashier_y, 2));
+    PLAY(road::hire_clerk(p, desk_x, desk_y));
     PLAY(road::restaurant(p, restaurant_cells));
     const RoomKind2* r = road::inn_restaurant();
     PLAY_REQUIRE(r, "the restaurant stands");
@@ -235,6 +235,7 @@ Script run_days(Player& p, int days, Watch& w)
 {
     const int32_t end = game_clock.day + days;
     const auto start = std::chrono::steady_clock::now();
+    const int first_frame = p.frame;
     w.look();
     PLAY(road::run_until(
         p,
@@ -246,8 +247,9 @@ Script run_days(Player& p, int days, Watch& w)
     PLAY(road::stop_time(p));
     // What the machine took, for whoever keeps the suite within its time.
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    char line[80];
-    std::snprintf(line, sizeof line, "%.1f s of the machine a game day", took.count() / days);
+    char line[120];
+    std::snprintf(line, sizeof line, "%.1f s of the machine a game day, %d frames a day",
+                  took.count() / days, (p.frame - first_frame) / days);
     p.note(line);
 }
 

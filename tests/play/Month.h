@@ -19,8 +19,8 @@
 namespace play::month {
 
 // The inn of the month built on a new game from the main menu: four guest
-// rooms with their doors and beds, the lobby's front desk with one more
-// clerk hired in its window, a second desk set up as the cashier, the
+// rooms with their doors and beds, the lobby's front desk, a second desk
+// set up as the cashier, one more clerk hired in the front desk's window, the
 // restaurant with its kitchen, the range, tables and chairs, its dishes on
 // the menu card and one more server hired in its window (the range comes
 // with its cook); the first guest room's rate raised; the inn opened.

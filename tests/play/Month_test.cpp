@@ -31,10 +31,20 @@ namespace {
 using namespace play;
 namespace fs = std::filesystem;
 
-// The days each leg after the first plays; the legs' tests are MonthDays1
-// and on, chained in the test list.
-constexpr int leg_days[] = {1, 1, 1, 1, 1, 1, 1};
+// The days each leg after the first plays, as many as keep a leg within
+// its time on the test build; the legs' tests are MonthDays1 and on,
+// chained in the test list, whose count the build gives. A game day costs
+// the test build 12 to 17 s, so the chain plays as many of the month's
+// days as fit the suite's time.
+constexpr int leg_days[] = {2, 2, 2, 2, 2, 2, 2, 2, 2};
 constexpr int legs = int(std::size(leg_days));
+static_assert(legs == TAVRIN_MONTH_LEGS, "one chained test a leg");
+constexpr int month_days = [] {
+    int all = 0;
+    for (int n : leg_days)
+        all += n;
+    return all;
+}();
 
 std::string leg_name(int n)
 {
@@ -169,23 +179,20 @@ MONTH_LEG(3)
 MONTH_LEG(4)
 MONTH_LEG(5)
 MONTH_LEG(6)
+MONTH_LEG(7)
+MONTH_LEG(8)
 
 // The last leg, and what the whole run saw.
-class MonthDays7 : public MonthLeg
+class MonthDays9 : public MonthLeg
 {};
 
-TEST_F(MonthDays7, OverTheRunGuestsCameAteJudgedPaidAndLeft)
+TEST_F(MonthDays9, OverTheRunGuestsCameAteJudgedPaidAndLeft)
 {
-    static_assert(legs == 7, "the last leg's test follows the table");
+    static_assert(legs == 9, "the last leg's test follows the table");
     month::Ledger l;
     Days d;
     leg(legs, l, d);
-    EXPECT_GE(l.days, [] {
-        int all = 0;
-        for (int n : leg_days)
-            all += n;
-        return all;
-    }());
+    EXPECT_GE(l.days, month_days);
     EXPECT_GE(l.count("booked"), 10u);
     for (const char* deed : {"arrived", "at the desk", "checked in", "in bed", "at a meal",
                              "paid a meal", "an opinion", "checked out", "paid the bill", "left"})

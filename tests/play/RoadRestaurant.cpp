@@ -64,6 +64,16 @@ int32_t clerks_of_inn()
     return n;
 }
 
+ItemFrontDesk* desk_at(const Floor& f, int32_t x, int32_t y)
+{
+    for (int32_t n = 1; n <= f.item_count(); ++n) {
+        auto* d = dynamic_cast<ItemFrontDesk*>(f.get_item(n));
+        if (d && x >= d->rect_x1 && x <= d->rect_x2 && y >= d->rect_y1 && y <= d->rect_y2)
+            return d;
+    }
+    return nullptr;
+}
+
 RoomKind2* inn_restaurant()
 {
     const Firm* inn = player_inn();
@@ -192,17 +202,21 @@ Script hire_server(Player& p, const Room& r)
 
 Script hire_clerk(Player& p, int32_t x, int32_t y)
 {
+    // The window shows the clerks of its own desk, not of the inn's others.
+    Floor* f = viewed_floor();
+    const ItemFrontDesk* desk = f ? desk_at(*f, x, y) : nullptr;
+    PLAY_REQUIRE(desk, "a front desk at " << x << ", " << y);
     PLAY(open_window_at(p, float(x) + 0.5f, float(y) + 0.5f));
     PLAY(p.wait_for([] { return shown("ItemDetail"); }, 10, "the desk's window"));
     if (!shown("ItemDetailFrontDeskAddClerkButton"))
         PLAY(p.click("ItemDetailFrontDeskTab"));
-    const int32_t clerks = clerks_of_inn();
+    const int32_t clerks = desk->staff_count;
     PLAY(p.click("ItemDetailFrontDeskAddClerkButton"));
-    PLAY(p.wait_for([&] { return clerks_of_inn() > clerks; }, 10, "a clerk hired"));
+    PLAY(p.wait_for([&] { return desk->staff_count > clerks; }, 10, "a clerk hired"));
     PLAY(p.wait_for(
-        [] {
+        [desk] {
             return shown_text("ItemDetailFrontDeskClerkNumValueText") ==
-                   std::to_string(clerks_of_inn());
+                   std::to_string(desk->staff_count);
         },
         5, "the window showing the clerks"));
     p.note("clerks at the desk: " + shown_text("ItemDetailFrontDeskClerkNumValueText"));

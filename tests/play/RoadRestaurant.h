@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class Floor;
+class ItemFrontDesk;
 class Room;
 class RoomKind2;
 
@@ -38,7 +40,8 @@ Script open_window_at(Player& p, float x, float y);
 Script fill_menu_card(Player& p, const Room& restaurant);
 // The restaurant window's server increase: one more server.
 Script hire_server(Player& p, const Room& restaurant);
-// The front desk's window (the desk's middle on the cell): one more clerk.
+// The front desk's window (the desk's middle on the cell): one more clerk
+// at that desk.
 Script hire_clerk(Player& p, int32_t x, int32_t y);
 // The guest room's window: its rate stepped up that many times.
 Script raise_rate(Player& p, const Room& guest_room, int steps);
@@ -53,6 +56,8 @@ Script read_staff_list(Player& p, std::vector<std::string>& jobs);
 
 // The clerks at the player's inn's front desks.
 int32_t clerks_of_inn();
+// The front desk of the floor whose cells hold the cell; none when none.
+ItemFrontDesk* desk_at(const Floor& f, int32_t x, int32_t y);
 // The player's inn's restaurant; none when it has none.
 RoomKind2* inn_restaurant();
 // The text of the one shown control of that name; empty when none.
