@@ -1,0 +1,63 @@
+// The screenshot tour's legs to the office furniture's window, opened by a
+// double click as every other piece of furniture's (TourLeg.h).
+#include "Road.h"
+#include "RoadRestaurant.h"
+#include "TourLeg.h"
+#include "TourSteps.h"
+
+#include "detail/i_itemdetail.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
+#include "items/ItemDef.h"
+#include "menu/i_menu.h"
+#include "menu/i_menuset.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace play;
+using tour::an_inn_entered;
+using tour::open_item_window;
+using tour::shoot;
+
+bool shown(const char* name)
+{
+    return shown_control(name) != nullptr;
+}
+
+// The placed item of that code; none when there is none.
+const Item* placed(const char* code)
+{
+    for (int32_t n = item_array.count(); n >= 1; --n)
+        if (const Item* it = item_array.get(n); it && !it->ghost)
+            if (const ItemDef* d = it->def(); d && std::strcmp(d->head.name, code) == 0)
+                return it;
+    return nullptr;
+}
+
+// A reading corner in a meeting room: a double click on its table, office
+// furniture, opens the window of the set it stands in, with its plain
+// information, which closes.
+Script office_item_window(Player& p)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(road::draw_room(p, "Meeting room", {12, 5, 20, 13}));
+    PLAY(road::place_set(p, 16, 9, "OFFICE", "READTABLE", "DEMO\\READSET01", 16, 9));
+    const Item* table = placed("DEMO\\READTABLE01");
+    PLAY_REQUIRE(table, "the reading table placed");
+    PLAY(open_item_window(p, 16, 9));
+    const ItemDetail& d = menu_manager.menu_set->item_detail;
+    PLAY_REQUIRE(table->item_set && d.item_set == table->item_set,
+                 "the window shows set " << d.item_set << ", not the reading table's set "
+                                         << table->item_set);
+    PLAY(p.wait_for([] { return shown("ItemDetailNormalInfoTab"); }, 10, "the plain information"));
+    PLAY(shoot(p, "ItemDetail", "item-reading-table"));
+    PLAY(p.click("ItemDetailCloseButton"));
+    PLAY(p.wait_for([] { return !shown("ItemDetail"); }, 10, "the item window closed"));
+}
+
+TOUR_LEG(OfficeItemWindow, office_item_window, 2000)
+
+} // namespace
