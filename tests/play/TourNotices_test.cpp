@@ -1,14 +1,17 @@
 // The screenshot tour's legs to the office furniture's window, opened by a
-// double click as every other piece of furniture's (TourLeg.h).
+// double click as every other piece of furniture's, and to the dining
+// table's decorations, a candle laid on it (TourLeg.h).
 #include "Road.h"
 #include "RoadRestaurant.h"
 #include "TourLeg.h"
 #include "TourSteps.h"
 
 #include "detail/i_itemdetail.h"
+#include "firms/Group.h"
 #include "items/Item.h"
 #include "items/ItemArray.h"
 #include "items/ItemDef.h"
+#include "items/ItemTables.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
 
@@ -59,5 +62,50 @@ Script office_item_window(Player& p)
 }
 
 TOUR_LEG(OfficeItemWindow, office_item_window, 2000)
+
+float group_cash()
+{
+    const Group* g = group_list.get(group_list.player_group_number);
+    return g ? g->cash : 0.0f;
+}
+
+// A restaurant's table for two dressed with a candle from its window's
+// decoration list: the table carries the candle once confirmed, paid for.
+Script table_candle(Player& p)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(road::draw_room(p, "Restaurant", {3, 5, 12, 12}));
+    PLAY(road::place_set(p, 7, 8, "TABLE", "RESTABLE", "DEMO\\RESTSET01", 7, 8));
+    const Item* table = placed("DEMO\\RESTABLE01");
+    PLAY_REQUIRE(table, "the restaurant's table");
+    PLAY(open_item_window(p, 7, 8));
+    PLAY(
+        p.wait_for([] { return shown("ItemDetailDiningTableTab"); }, 10, "the dining table's tab"));
+    PLAY(p.click("ItemDetailDiningTableItemSelectionItemNameText"));
+    // Row 0 is no decoration; the candle comes next.
+    PLAY(p.wait_for(
+        [] { return shown_named("ItemDetailDiningTableItemSelectionScrollRecord").size() == 2; },
+        10, "no decoration and the candle in the list"));
+    PLAY(p.click_nth("ItemDetailDiningTableItemSelectionScrollRecord", 1));
+    PLAY(p.wait_for(
+        [] {
+            return road::shown_text("ItemDetailDiningTableItemSelectionItemNameText") == "Candle";
+        },
+        10, "the candle chosen"));
+    PLAY(shoot(p, "ItemDetail", "item-dining-table-candle"));
+    const int32_t candle = item_res.find("DEMO\\CANDLE01");
+    PLAY_REQUIRE(candle != 0, "the candle's definition");
+    PLAY_REQUIRE(table->itempick_code(1) == 0, "nothing laid before the confirm");
+    const float cash = group_cash();
+    PLAY(p.click("ItemDetailDiningTableConfirmButton"));
+    PLAY(
+        p.wait_for([&] { return table->itempick_code(1) == candle; }, 10, "a candle on the table"));
+    PLAY_REQUIRE(group_cash() == cash - 15.0f,
+                 "the candle paid, $" << cash - group_cash() << " taken, not $15");
+    PLAY(p.click("ItemDetailCloseButton"));
+    PLAY(p.wait_for([] { return !shown("ItemDetail"); }, 10, "the item window closed"));
+}
+
+TOUR_LEG(TableCandle, table_candle, 2500)
 
 } // namespace
