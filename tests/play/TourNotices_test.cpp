@@ -40,17 +40,27 @@ const Item* placed(const char* code)
     return nullptr;
 }
 
+// In a new inn, a room of the type drawn over the cells, an item set placed
+// with its middle on the cell, and the window of what stands there opened
+// by a double click.
+Script set_window(Player& p, const char* room_type, road::Cells cells, const char* class_code,
+                  const char* type_code, const char* set_code, int32_t x, int32_t y)
+{
+    PLAY(an_inn_entered(p));
+    PLAY(road::draw_room(p, room_type, cells));
+    PLAY(road::place_set(p, x, y, class_code, type_code, set_code, x, y));
+    PLAY(open_item_window(p, x, y));
+}
+
 // A reading corner in a meeting room: a double click on its table, office
 // furniture, opens the window of the set it stands in, with its plain
 // information, which closes.
 Script office_item_window(Player& p)
 {
-    PLAY(an_inn_entered(p));
-    PLAY(road::draw_room(p, "Meeting room", {12, 5, 20, 13}));
-    PLAY(road::place_set(p, 16, 9, "OFFICE", "READTABLE", "DEMO\\READSET01", 16, 9));
+    PLAY(set_window(p, "Meeting room", {12, 5, 20, 13}, "OFFICE", "READTABLE", "DEMO\\READSET01",
+                    16, 9));
     const Item* table = placed("DEMO\\READTABLE01");
     PLAY_REQUIRE(table, "the reading table placed");
-    PLAY(open_item_window(p, 16, 9));
     const ItemDetail& d = menu_manager.menu_set->item_detail;
     PLAY_REQUIRE(table->item_set && d.item_set == table->item_set,
                  "the window shows set " << d.item_set << ", not the reading table's set "
@@ -73,12 +83,9 @@ float group_cash()
 // decoration list: the table carries the candle once confirmed, paid for.
 Script table_candle(Player& p)
 {
-    PLAY(an_inn_entered(p));
-    PLAY(road::draw_room(p, "Restaurant", {3, 5, 12, 12}));
-    PLAY(road::place_set(p, 7, 8, "TABLE", "RESTABLE", "DEMO\\RESTSET01", 7, 8));
+    PLAY(set_window(p, "Restaurant", {3, 5, 12, 12}, "TABLE", "RESTABLE", "DEMO\\RESTSET01", 7, 8));
     const Item* table = placed("DEMO\\RESTABLE01");
     PLAY_REQUIRE(table, "the restaurant's table");
-    PLAY(open_item_window(p, 7, 8));
     PLAY(
         p.wait_for([] { return shown("ItemDetailDiningTableTab"); }, 10, "the dining table's tab"));
     PLAY(p.click("ItemDetailDiningTableItemSelectionItemNameText"));
