@@ -99,7 +99,8 @@ Script table_candle(Player& p)
             return road::shown_text("ItemDetailDiningTableItemSelectionItemNameText") == "Candle";
         },
         10, "the candle chosen"));
-    PLAY(shoot(p, "ItemDetail", "item-dining-table-candle"));
+    PLAY(shoot(p, "ItemDetail", "item-dining-table-candle",
+               tour::shows_marks_in("ItemDetailDiningTableItemSelectionPreview")));
     const int32_t candle = item_res.find("DEMO\\CANDLE01");
     PLAY_REQUIRE(candle != 0, "the candle's definition");
     PLAY_REQUIRE(table->itempick_code(1) == 0, "nothing laid before the confirm");
