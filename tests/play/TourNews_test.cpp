@@ -146,9 +146,9 @@ MessageNewsBox& news_boxes()
     return menu_manager.menu_set->message_news_box;
 }
 
-// The news box (its slot) that rests at the right edge with at least half
-// its stay left, with an action button when asked; -1 for none.
-int fresh_box(bool with_action)
+// The news box (its slot) that rests at the right edge with an action
+// button and at least half its stay left; -1 for none.
+int fresh_box()
 {
     int32_t w = 0, h = 0;
     screen_size(w, h);
@@ -157,15 +157,37 @@ int fresh_box(bool with_action)
         const MessageNewsBox::Slot& s = boxes.slots[i];
         DialogObject* box = nullptr;
         DialogObject* action = nullptr;
-        if (!dialog_manager.find(s.dialog, box) || !box->is_shown() || box->rect.x2 != w ||
-            game_sys.total_real_time - s.shown_at > MessageNewsBox::stay_ms / 2)
-            continue;
-        if (with_action && (!dialog_manager.find(s.action_button, action) || !action->is_shown()))
-            continue;
-        return i;
+        if (dialog_manager.find(s.dialog, box) && box->is_shown() && box->rect.x2 == w &&
+            game_sys.total_real_time - s.shown_at <= MessageNewsBox::stay_ms / 2 &&
+            dialog_manager.find(s.action_button, action) && action->is_shown())
+            return i;
     }
     return -1;
 }
+
+// A box stays a quarter minute on the machine's clock, which the shell
+// runs twenty times as fast: here each frame measures the same time, and
+// once the news is in, half a second, so that a box stays the thirty
+// frames a person has to read and click it, on the gl device, where a
+// frame takes longer, as headless.
+class NewsBoxLeg : public NewsLeg<Tour>
+{
+protected:
+    void SetUp() override
+    {
+        NewsLeg<Tour>::SetUp();
+        frame_clock = true;
+    }
+    void TearDown() override
+    {
+        frame_step_ms = 1000;
+        frame_clock = false;
+        NewsLeg<Tour>::TearDown();
+    }
+
+public:
+    static void reading_pace() { frame_step_ms = 250; }
+};
 
 // Played on to the seventh noon: the advice that the restaurant lacks a
 // cash desk slides in; its action button opens the restaurant's window.
@@ -182,19 +204,18 @@ Script news_box(Player& p)
             return inn && inn->inbox && inn->inbox->count() > 0;
         },
         4, "a message in the inn's inbox"));
+    NewsBoxLeg::reading_pace();
     // A box slides in from the right edge and goes a quarter minute after
-    // it came: it is pictured, and a hand clicks it, once it rests with
-    // half its time left.
-    PLAY(p.wait_for([] { return fresh_box(false) >= 0; }, 60, "a news box at rest"));
-    const int first = fresh_box(false);
+    // it came. The same noon may bring advice without an action first; the
+    // restaurant's follows a game minute later. Its box is pictured, and a
+    // hand clicks its action, once it rests with half its stay left.
+    PLAY(p.wait_for([] { return fresh_box() >= 0; }, 300, "a message with an action at rest"));
+    const int box = fresh_box();
     // Both boxes hold the same control names: the box's text is read from
     // the message it was given.
     PLAY_REQUIRE(road::player_inn()->inbox->get(1)->text() != nullptr, "the message's words");
-    PLAY(shoot(p, "MessageNewsBox" + std::to_string(first + 1), "news-box"));
-    // The same noon may bring advice without an action first; the
-    // restaurant's follows a game minute later.
-    PLAY(p.wait_for([] { return fresh_box(true) >= 0; }, 300, "a message with an action at rest"));
-    const MessageNewsBox::Slot& s = news_boxes().slots[fresh_box(true)];
+    PLAY(shoot(p, "MessageNewsBox" + std::to_string(box + 1), "news-box"));
+    const MessageNewsBox::Slot& s = news_boxes().slots[box];
     DialogObject* action = nullptr;
     PLAY_REQUIRE(dialog_manager.find(s.action_button, action), "the box's action button");
     PLAY(p.click_object(action));
@@ -204,27 +225,6 @@ Script news_box(Player& p)
     PLAY_REQUIRE(shown_layout && shown_layout->kind == 2, "the room window shows the restaurant");
     PLAY(p.click("RoomDetailCloseButton"));
 }
-
-// A box stays a quarter minute on the machine's clock, which the shell
-// runs twenty times as fast: here each frame measures the same half
-// second, so that a box stays the thirty frames a person has to read and
-// click it, on the gl device, where a frame takes longer, as headless.
-class NewsBoxLeg : public NewsLeg<Tour>
-{
-protected:
-    void SetUp() override
-    {
-        NewsLeg<Tour>::SetUp();
-        frame_clock = true;
-        frame_step_ms = 250;
-    }
-    void TearDown() override
-    {
-        frame_step_ms = 1000;
-        frame_clock = false;
-        NewsLeg<Tour>::TearDown();
-    }
-};
 
 class TourNewsBox : public NewsBoxLeg
 {};
