@@ -239,6 +239,8 @@ struct Customer : CustomerFields
     // Whether one of its hobbies is of the layout's room kind.
     bool has_hobby_for(const Layout& l) const;
     bool is_child() const { return age < 15; }
+    // The first reason of its trip is business.
+    bool travels_on_business() const { return first_reason() == 1; }
     bool is_waiting() const { return visiting == 1 && visit_taken == 0; }
     bool has_refusal() const;
     // -50..50, for a charge of the kind.

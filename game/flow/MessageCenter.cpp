@@ -1,5 +1,6 @@
 #include "flow/MessageCenter.h"
 
+#include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/FirmType.h"
@@ -426,6 +427,10 @@ void MessageCenter::compose(int32_t row, Firm& firm)
             make(row, wish.c_str(), firm.number, 0, 0);
         break;
     }
+    case 16:
+        if (open)
+            advise_party_rooms(row, firm);
+        break;
     case 18: {
         if (!open || !is_hotel_type(firm.type_id()))
             break;
@@ -439,6 +444,57 @@ void MessageCenter::compose(int32_t row, Firm& firm)
     default:
         break;
     }
+}
+
+void MessageCenter::advise_party_rooms(int32_t row, const Firm& firm)
+{
+    const Town* town = town_array.get(firm.town);
+    int32_t total = 0, pairs = 0, special_pairs = 0, groups = 0;
+    for (int32_t n = town ? town->customers.count() : 0; n >= 1; --n) {
+        const Customer* c = town->customers.get(n);
+        const int32_t persons = c ? c->person_count() : 0;
+        // A member travelling in another's party is counted with its lead.
+        if (persons == 0)
+            continue;
+        ++total;
+        if (persons == 2) {
+            ++pairs;
+            special_pairs += c->party_type == 7;
+        }
+        // Colleagues on business take rooms of their own.
+        groups += persons >= 3 && !c->travels_on_business();
+    }
+    if (total == 0)
+        return;
+    int32_t doubles = 0, small = 0, large = 0;
+    for (int32_t n = firm.layout_count(); n >= 1; --n) {
+        const Layout* l = firm.get_layout(n);
+        if (!l || l->kind != Layout::guest_room || l->room_count() == 0)
+            continue;
+        int32_t c = 0, j = 0;
+        for (int32_t i = l->item_count(); i >= 1; --i)
+            if (const Item* it = l->get_item(i)) {
+                const int32_t type = it->type_id();
+                c += it->class_id() == 7 && type >= 21 && type <= 23;
+                j += type == 24;
+            }
+        if (j >= 2)
+            doubles += l->room_count();
+        if (c >= 1)
+            small += l->room_count();
+        if (c >= 2)
+            large += l->room_count();
+    }
+    auto advise = [&](int32_t share, int32_t margin, int32_t rooms, int32_t which) {
+        if (share * 100 / total > misc.random(4) + margin && rooms == 0) {
+            const std::string text = row_text(row, which);
+            if (!find_duplicate(row, text.c_str(), firm.number, 0, 0))
+                make(row, text.c_str(), firm.number, 0, 0);
+        }
+    };
+    advise(pairs, 18, doubles, 1);
+    advise(special_pairs, 8, small, 2);
+    advise(groups, 8, large, 3);
 }
 
 // ---- clicks

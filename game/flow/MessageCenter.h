@@ -51,6 +51,8 @@ public:
 
     void news_for_firm(int32_t row, Firm& firm);
     void compose(int32_t row, Firm& firm);
+    // Row 16: the guest rooms the town's parties ask for and the firm lacks.
+    void advise_party_rooms(int32_t row, const Firm& firm);
     void news_for_all(int32_t row);
     void advice_for_all(int32_t row);
     // A plain copy into the firm's inbox: queued, or shown at once while

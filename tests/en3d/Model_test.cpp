@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -202,6 +203,30 @@ TEST_F(ModelTest, ARecipeBoxSpansItsCornersFacingOut)
         area += std::sqrt(cr.x * cr.x + cr.y * cr.y + cr.z * cr.z) / 2;
     }
     EXPECT_FLOAT_EQ(area, 2 * (96 * 40 + 96 * 36 + 40 * 36));
+}
+
+// A recipe's dyebox reads as the same box with every material dyeable;
+// a plain box has none that takes a dye.
+TEST_F(ModelTest, ARecipeDyeboxHasOnlyDyeableMaterials)
+{
+    dir.write("boxes.mdl", "box PLAIN.SMO -8 -8 0 8 8 8 DESK.TGA\n"
+                           "dyebox SOFA.SMO -8 -8 0 8 8 8 DESK.TGA\n");
+    const std::string cmd =
+        std::string(TAVRIN_MKPACK) + " model '" + dir.path() + "' '" + dir / "boxes.mdl" + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    for (const char* file : {"PLAIN.SMO", "SOFA.SMO"}) {
+        SCOPED_TRACE(file);
+        const bool dyeable = std::strcmp(file, "SOFA.SMO") == 0;
+        Model m;
+        m.load((dir / file).c_str(), Model::kind_static, 0, 0);
+        ASSERT_EQ(m.loaded, 1);
+        ASSERT_NE(m.plane, nullptr);
+        const Plane& p = *m.plane;
+        EXPECT_EQ(p.primitive_count, 12);
+        ASSERT_EQ(p.material_count, 6);
+        for (int32_t i = 0; i < p.material_count; ++i)
+            EXPECT_EQ((p.materials[i].material_flags & 0x04) != 0, dyeable) << i;
+    }
 }
 
 TEST_F(ModelTest, DetailLevelFilesByVariantFlags)

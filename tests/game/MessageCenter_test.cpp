@@ -2,8 +2,10 @@
 // the delivery into the firms' inboxes, the news of rising income, the
 // deadline's months, duplicates, firms that went away, clicks on messages
 // about layouts and the saved messages.
+#include "ItemListFixture.h"
 #include "SavedBytes.h"
 
+#include "firms/Customer.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/MoneyBooks.h"
@@ -13,6 +15,7 @@
 #include "flow/MessageInbox.h"
 #include "grounds/Town.h"
 #include "rooms/Layout.h"
+#include "rooms/RoomWork.h"
 #include "support/RecordingDetailServices.h"
 #include "support/TestFirm.h"
 #include "tables/ObjectRes.h"
@@ -347,6 +350,93 @@ TEST_F(MessageCenterTest, TheTownsWishForARoomKindIsPassedOnOnce)
         message_center.daily_step();
         EXPECT_EQ(f.inbox->queued_count(), c.messages) << c.what << ": asked once";
     }
+}
+
+// The town's parties against the beds of the firm's guest rooms: couples
+// want a double bed (two of type 24), pairs of friends (party type 7) a
+// room with a single bed, groups of three or more a room with two; a
+// business group takes rooms of its own and asks for nothing.
+TEST_F(MessageCenterTest, PartiesAreAdvisedTheBedsTheGuestRoomsLack)
+{
+    row(16, MessageRow::kind_advice, MessageRow::scope_firm, MessageRow::delay_immediate, 0);
+    item_test::ItemTables items;
+    items.pad_types(24);
+    const int32_t single_bed = items.add_def("SINGLE", 7, 21).head.number;
+    const int32_t double_half = items.add_def("DOUBLE", 7, 24).head.number;
+    Town* town = town_array.add_empty();
+    ASSERT_NE(town, nullptr);
+    struct Case
+    {
+        const char* what;
+        int persons;
+        int32_t party_type;
+        int8_t reason;
+        int singles, double_halves;
+        const char* advice; // empty for none
+    };
+    const Case cases[] = {
+        {"couples, no double bed", 2, 2, 2, 0, 0, "row 16: 1 "},
+        {"couples, a double bed", 2, 2, 2, 0, 2, ""},
+        {"couples, half a double bed", 2, 2, 2, 1, 1, "row 16: 1 "},
+        {"pairs of friends, no beds", 2, 7, 2, 0, 2, "row 16: 2 "},
+        {"pairs of friends, a single bed", 2, 7, 2, 1, 2, ""},
+        {"a leisure group, one single bed", 3, 8, 2, 1, 0, "row 16: 3 "},
+        {"a leisure group, two single beds", 3, 8, 2, 2, 0, ""},
+        {"a business group", 3, 3, 1, 2, 0, ""},
+        {"a business group with one bed", 4, 4, 1, 1, 0, ""},
+        {"travellers alone", 1, 1, 2, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        town->customers.clear();
+        Firm& f = firm();
+        f.town = 1;
+        f.state = Firm::state_open;
+        // Every customer of the town travels so; the members count with
+        // their lead.
+        for (int k = 0; k < 5; ++k) {
+            Customer lead;
+            lead.town = 1;
+            lead.party_type = c.party_type;
+            lead.reasons[0] = c.reason;
+            lead.reason_count = 1;
+            const int32_t l = town->customers.add(lead);
+            Customer& made = *town->customers.get(l);
+            made.party = std::make_unique<CustomerParty>(CustomerParty{});
+            for (int m = 1; m < c.persons; ++m) {
+                Customer member;
+                member.town = 1;
+                member.leader = l;
+                const int32_t n = town->customers.add(member);
+                Customer& lead_now = *town->customers.get(l);
+                lead_now.party->members[lead_now.party->count++] = {6, n};
+            }
+        }
+        const int32_t n = layout_list.add_new(Layout::guest_room, f.number);
+        Layout& l = *layout_list.get(n);
+        l.add_room_number(1);
+        f.add_layout(n);
+        for (int i = 0; i < c.singles; ++i)
+            room_work::list_add(l.items, item_array.add_item(single_bed));
+        for (int i = 0; i < c.double_halves; ++i)
+            room_work::list_add(l.items, item_array.add_item(double_half));
+        message_center.daily_step();
+        if (*c.advice == 0) {
+            EXPECT_EQ(f.inbox->queued_count(), 0);
+            continue;
+        }
+        ASSERT_EQ(f.inbox->queued_count(), 1);
+        EXPECT_STREQ(f.inbox->queued(1)->text(), c.advice);
+        message_center.daily_step();
+        EXPECT_EQ(f.inbox->queued_count(), 1) << "advised once";
+    }
+    // A town without customers asks for nothing.
+    town->customers.clear();
+    Firm& f = firm();
+    f.town = 1;
+    f.state = Firm::state_open;
+    message_center.daily_step();
+    EXPECT_EQ(f.inbox->queued_count(), 0);
 }
 
 TEST_F(MessageCenterTest, TheHeldMessagesAreSavedWithTheirFirmAndDelay)

@@ -10,7 +10,9 @@
 #include "TourLeg.h"
 #include "TourSteps.h"
 
+#include "dialog/DialogManager.h"
 #include "en/GameClock.h"
+#include "en/GameSys.h"
 #include "en2d/DialogObject.h"
 #include "firms/Firm.h"
 #include "flow/MessageInbox.h"
@@ -18,6 +20,7 @@
 #include "menu/i_menuset.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "screens/i_messagenewsbox.h"
 
 #include "support/SaveBytes.h"
 
@@ -36,11 +39,6 @@ namespace fs = std::filesystem;
 std::string kept(const std::string& test, const std::string& file)
 {
     return std::string(TAVRIN_TEST_OUTPUT_DIR) + "/" + test + "/" + file;
-}
-
-bool shown(const char* name)
-{
-    return shown_control(name) != nullptr;
 }
 
 // A leg that starts from the save an earlier leg kept, put among the
@@ -167,10 +165,57 @@ TEST_F(TourNewsDaysSeventh, TheLoadedInnPlaysToTheSeventhMorningAndIsSavedAgain)
     play_on("TourNewsDaysSixth", 6, 7, 540.0f, 7);
 }
 
+MessageNewsBox& news_boxes()
+{
+    return menu_manager.menu_set->message_news_box;
+}
+
+// The news box (its slot) that rests at the right edge with an action
+// button and at least half its stay left; -1 for none.
+int fresh_box()
+{
+    int32_t w = 0, h = 0;
+    screen_size(w, h);
+    const MessageNewsBox& boxes = news_boxes();
+    for (int i = 0; i < MessageNewsBox::slot_count; ++i) {
+        const MessageNewsBox::Slot& s = boxes.slots[i];
+        DialogObject* box = nullptr;
+        DialogObject* action = nullptr;
+        if (dialog_manager.find(s.dialog, box) && box->is_shown() && box->rect.x2 == w &&
+            game_sys.total_real_time - s.shown_at <= MessageNewsBox::stay_ms / 2 &&
+            dialog_manager.find(s.action_button, action) && action->is_shown())
+            return i;
+    }
+    return -1;
+}
+
+// A box stays a quarter minute on the machine's clock, which the shell
+// runs twenty times as fast: here each frame measures the same time, and
+// once the news is in, half a second, so that a box stays the thirty
+// frames a person has to read and click it, on the gl device, where a
+// frame takes longer, as headless.
+class NewsBoxLeg : public NewsLeg<Tour>
+{
+protected:
+    void SetUp() override
+    {
+        NewsLeg<Tour>::SetUp();
+        frame_clock = true;
+    }
+    void TearDown() override
+    {
+        frame_step_ms = 1000;
+        frame_clock = false;
+        NewsLeg<Tour>::TearDown();
+    }
+
+public:
+    static void reading_pace() { frame_step_ms = 250; }
+};
+
 // Played on to the seventh noon: the advice that the restaurant lacks a
-// cash desk slides in; its action button, where it acts, opens the
-// restaurant's window.
-Script news_box(Player& p, bool act)
+// cash desk slides in; its action button opens the restaurant's window.
+Script news_box(Player& p)
 {
     PLAY(road::load_game(p, "NewsInn7"));
     // The news box shows over a floor of the firm in view.
@@ -183,26 +228,21 @@ Script news_box(Player& p, bool act)
             return inn && inn->inbox && inn->inbox->count() > 0;
         },
         4, "a message in the inn's inbox"));
-    PLAY(p.wait_for([] { return shown("MessageNewsBox1"); }, 60, "the news box"));
-    // Both boxes hold the same control names: the first box's text is read
-    // from the message it was given.
+    NewsBoxLeg::reading_pace();
+    // A box slides in from the right edge and goes a quarter minute after
+    // it came. The same noon may bring advice without an action first; the
+    // restaurant's follows a game minute later. Its box is pictured, and a
+    // hand clicks its action, once it rests with half its stay left.
+    PLAY(p.wait_for([] { return fresh_box() >= 0; }, 300, "a message with an action at rest"));
+    const int box = fresh_box();
+    // Both boxes hold the same control names: the box's text is read from
+    // the message it was given.
     PLAY_REQUIRE(road::player_inn()->inbox->get(1)->text() != nullptr, "the message's words");
-    PLAY(shoot(p, "MessageNewsBox1", "news-box"));
-    if (!act)
-        co_return;
-    // The same noon may bring advice without an action first; the
-    // restaurant's follows a game minute later, in the other box.
-    // A box slides in from the right edge; a hand clicks it once it rests.
-    auto resting = [] {
-        int32_t w = 0, h = 0;
-        screen_size(w, h);
-        for (const char* box : {"MessageNewsBox1", "MessageNewsBox2"})
-            if (const DialogObject* o = shown_control(box); o && o->rect.x2 != w)
-                return false;
-        return !shown_named("MessageNewsBoxActionB").empty();
-    };
-    PLAY(p.wait_for(resting, 300, "a message with an action at rest"));
-    PLAY(p.click_nth("MessageNewsBoxActionB", 0));
+    PLAY(shoot(p, "MessageNewsBox" + std::to_string(box + 1), "news-box"));
+    const MessageNewsBox::Slot& s = news_boxes().slots[box];
+    DialogObject* action = nullptr;
+    PLAY_REQUIRE(dialog_manager.find(s.action_button, action), "the box's action button");
+    PLAY(p.click_object(action));
     PLAY(shoot(p, "RoomDetail", "news-box-restaurant"));
     const Room* shown_room = room_list.get(menu_manager.menu_set->room_detail.room);
     const Layout* shown_layout = shown_room ? layout_list.get(shown_room->layout) : nullptr;
@@ -210,23 +250,21 @@ Script news_box(Player& p, bool act)
     PLAY(p.click("RoomDetailCloseButton"));
 }
 
-class TourNewsBox : public NewsLeg<Tour>
+class TourNewsBox : public NewsBoxLeg
 {};
-class TourNewsBoxPictured : public NewsLeg<Tour>
+class TourNewsBoxPictured : public NewsBoxLeg
 {};
 
 TEST_F(TourNewsBox, ByControls)
 {
     take_save("TourNewsDaysSeventh", "NEWSINN7.SAV");
-    by_controls([](Player& p) { return news_box(p, true); }, 1500);
+    by_controls(news_box, 1500);
 }
 
 TEST_F(TourNewsBoxPictured, Pictures)
 {
     take_save("TourNewsDaysSeventh", "NEWSINN7.SAV");
-    // On the gl device a click on the action button reaches the backdrop
-    // behind the box, not the button: the box is pictured only.
-    pictured([](Player& p) { return news_box(p, false); }, 1500);
+    pictured(news_box, 1500);
 }
 
 } // namespace

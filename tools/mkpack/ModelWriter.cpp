@@ -133,10 +133,11 @@ void vertex32(Out& o, const Vertex& v)
     o.f32(v.u).f32(v.v);
 }
 
-// Version 500 or 501; levels are records of their own in the same file.
+// Version 500 or 501; levels are records of their own in the same file. A
+// dyeable model marks every material to take an item's dye.
 std::string smo_5xx(int version, const std::vector<Part>& parts, const std::string& texture,
                     const std::vector<std::vector<Part>>& levels, float size,
-                    const Vec3& centre = {})
+                    const Vec3& centre = {}, bool dyeable = false)
 {
     Out o;
     o.i32(version).i32(int32_t(parts.size())).i32(1).i32(int32_t(levels.size()));
@@ -167,7 +168,13 @@ std::string smo_5xx(int version, const std::vector<Part>& parts, const std::stri
                 vertex32(o, v);
         }
     }
-    o.i32(0); // no sections
+    if (dyeable) {
+        // The mirror section: flag 1 on each material makes it dyeable.
+        o.i32(5);
+        for (size_t i = 0; i < parts.size(); ++i)
+            o.u16(1);
+    }
+    o.i32(0); // no more sections
     return o.b;
 }
 
@@ -360,7 +367,8 @@ std::string am3_head()
 // the same box skinned on one bone: NAME.AM1 and its bones NAME.AM3;
 // "headbox NAME ..." as bonebox with a head bone under the first; "shell
 // NAME ..." the box's four sides only, open at the top and the bottom, as
-// a storey's outer walls stand around the rooms seen from above.
+// a storey's outer walls stand around the rooms seen from above; "dyebox
+// NAME ..." a box whose faces take the item's dye.
 // A texture line: the checker the models' texture entries name, opaque or
 // with the alpha that a tenth number gives both its colours.
 void recipe_texture(const std::string& line, const std::string& texture_dir)
@@ -391,8 +399,9 @@ void recipe_models(const std::string& dir, const std::string& recipe,
         if (std::sscanf(l.c_str(), "%15s %63s %f %f %f %f %f %f %31s", kind, name, &lo[0], &lo[1],
                         &lo[2], &hi[0], &hi[1], &hi[2], texture) != 9 ||
             std::strlen(texture) > 19 ||
-            (std::strcmp(kind, "box") != 0 && std::strcmp(kind, "bonebox") != 0 &&
-             std::strcmp(kind, "headbox") != 0 && std::strcmp(kind, "shell") != 0))
+            (std::strcmp(kind, "box") != 0 && std::strcmp(kind, "dyebox") != 0 &&
+             std::strcmp(kind, "bonebox") != 0 && std::strcmp(kind, "headbox") != 0 &&
+             std::strcmp(kind, "shell") != 0))
             fail("bad model line: " + l);
         float r = 0;
         Vec3 centre{};
@@ -411,7 +420,8 @@ void recipe_models(const std::string& dir, const std::string& recipe,
         std::vector<Part> parts = box_between(lo, hi);
         if (std::strcmp(kind, "shell") == 0)
             parts.resize(4); // the faces along x and y come first
-        write_file(dir + name, smo_5xx(500, parts, texture, {}, std::sqrt(r), centre));
+        write_file(dir + name, smo_5xx(500, parts, texture, {}, std::sqrt(r), centre,
+                                       std::strcmp(kind, "dyebox") == 0));
     }
 }
 
