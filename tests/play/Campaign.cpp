@@ -10,6 +10,7 @@
 #include "flow/Tutorial.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace play::campaign {
@@ -133,13 +134,13 @@ Script page_opens(Player& p, int page, int max_frames)
                         std::to_string(tutorial.step) + ")"));
 }
 
-Script next(Player& p, int page)
+Script next(Player& p, int page, int to)
 {
     PLAY(page_opens(p, page));
     PLAY(p.wait_for([] { return tutorial.next_button.shown; }, 10,
                     "the Next button on page " + std::to_string(page)));
     PLAY(click_window_button(p, tutorial.next_button, "Next"));
-    PLAY(page_opens(p, page + 1, 10));
+    PLAY(page_opens(p, to ? to : page + 1, 10));
 }
 
 Script close(Player& p, int page)
@@ -264,6 +265,56 @@ Script hall_of_fame(Player& p, HallRow& first)
     first.revenue = text_of("HallofFameMenuRecordRevenueTValue");
     p.note("the hall of fame's first row: " + first.name + ", score " + first.score + ", value " +
            first.revenue);
+}
+
+Script won_to_main_menu(Player& p)
+{
+    std::string score;
+    PLAY(end_screens(p, score));
+    PLAY(p.wait_for(
+        [] { return shown("HallofFameMenuBackButton") || popup_button("NoButton") != nullptr; }, 20,
+        "the hall of fame or the question whether to play on"));
+    // The hall's back button asks the same question.
+    if (shown("HallofFameMenuBackButton")) {
+        PLAY(p.click("HallofFameMenuBackButton"));
+        PLAY(p.wait_for([] { return popup_button("NoButton") != nullptr; }, 20,
+                        "the question whether to play on"));
+    }
+    PLAY(p.click_object(popup_button("NoButton")));
+    PLAY(p.wait_for([] { return shown("MainMenuCampaignGameButton"); }, 100, "the main menu"));
+}
+
+namespace {
+
+const char* const learning_files[] = {"HallFame.dat", "PROFILE.DAT"};
+
+std::filesystem::path learning_kept()
+{
+    return std::filesystem::path(TAVRIN_TEST_OUTPUT_DIR) / "learning";
+}
+
+} // namespace
+
+void keep_learning(const std::string& user_dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(learning_kept(), ec);
+    for (const char* f : learning_files)
+        fs::copy_file(fs::path(user_dir) / f, learning_kept() / f,
+                      fs::copy_options::overwrite_existing, ec);
+}
+
+bool take_learning(const std::string& user_dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(user_dir, ec);
+    for (const char* f : learning_files)
+        if (!fs::copy_file(learning_kept() / f, fs::path(user_dir) / f,
+                           fs::copy_options::overwrite_existing, ec))
+            return false;
+    return true;
 }
 
 Script end_screens(Player& p, std::string& score)

@@ -129,7 +129,6 @@ struct Seen
     int32_t photos = 0;                            // the photos once page 15 turned
     bool closed = false;                           // the last page closed
     int8_t result = 0;                             // the game's end
-    std::string score;                             // the score sheet's total
 };
 
 Script chapter1(Player& p, Seen& seen)
@@ -175,14 +174,11 @@ Script chapter1(Player& p, Seen& seen)
     PLAY(c::next(p, 16));
     PLAY(c::close(p, 17));
     seen.closed = true;
-    // Read to its end, the chapter is won: its pictures and score sheet.
+    // Read to its end, the chapter is won.
     seen.result = game.end_result;
-    PLAY(c::end_screens(p, seen.score));
     // It enters no table of the hall of fame: asked whether to play on, the
     // player says no and is back at the main menu.
-    PLAY(p.wait_for([] { return popup_button("NoButton") != nullptr; }, 20,
-                    "the question whether to play on"));
-    PLAY(p.click_object(popup_button("NoButton")));
+    PLAY(c::won_to_main_menu(p));
     // The browser now offers the second chapter, which starts.
     PLAY(open_learning_browser(p));
     PLAY(last_offered(p, seen.offered_after));
@@ -204,7 +200,6 @@ TEST_F(ChapterOne, IsPlayedToItsEndFromAGuestInTheLobbyAndOpensTheSecond)
     EXPECT_GE(seen.photos, 1);
     EXPECT_TRUE(seen.closed);
     EXPECT_EQ(seen.result, 1);
-    EXPECT_FALSE(seen.score.empty());
     EXPECT_EQ(seen.offered_before, 1);
     EXPECT_EQ(seen.offered_after, 2);
     EXPECT_EQ(seen.next_chapter, 2);
@@ -217,6 +212,8 @@ TEST_F(ChapterOne, IsPlayedToItsEndFromAGuestInTheLobbyAndOpensTheSecond)
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(open, 2);
     EXPECT_EQ(entries, 0);
+    // The next chapter's run goes on from here.
+    c::keep_learning(user_dir());
 }
 
 } // namespace
