@@ -24,12 +24,6 @@ bool shown(const char* name)
     return shown_control(name) != nullptr;
 }
 
-// The number a browser's title begins with ("3. The title").
-int32_t title_number()
-{
-    return std::atoi(text_of("DuzavCampaignMenuTitleText").c_str());
-}
-
 // The control a person's pointer at the point is over, as the dialogs
 // route it; none over the bare backdrop.
 Script point_at(Player& p, int32_t x, int32_t y, const DialogObject*& over)
@@ -65,17 +59,6 @@ Script click_window_button(Player& p, const Tutorial::ButtonPlace& b, const char
     co_await frames(settle);
 }
 
-// The first shown popup's button whose name ends so.
-const DialogObject* popup_button(const char* ending)
-{
-    for (const char* dialog : {"PopupDialog", "PopupBigDialog"}) {
-        const std::string name = std::string(dialog) + ending;
-        if (DialogObject* o = shown_control(name.c_str()))
-            return o;
-    }
-    return nullptr;
-}
-
 // The browser's row of that title number reached with its arrows.
 Script browse_to(Player& p, int32_t number)
 {
@@ -92,6 +75,23 @@ Script browse_to(Player& p, int32_t number)
     p.note("the browser shows \"" + text_of("DuzavCampaignMenuTitleText") + "\"");
 }
 
+} // namespace
+
+int32_t title_number()
+{
+    return std::atoi(text_of("DuzavCampaignMenuTitleText").c_str());
+}
+
+const DialogObject* popup_button(const char* ending)
+{
+    for (const char* dialog : {"PopupDialog", "PopupBigDialog"}) {
+        const std::string name = std::string(dialog) + ending;
+        if (DialogObject* o = shown_control(name.c_str()))
+            return o;
+    }
+    return nullptr;
+}
+
 Script start_from_browser(Player& p)
 {
     // A company needs a name.
@@ -103,8 +103,6 @@ Script start_from_browser(Player& p)
     PLAY(p.wait_for([] { return game_sys.screen == GameSys::screen_game; }, 200, "the game"));
     co_await frames(10); // the bars take their state
 }
-
-} // namespace
 
 std::string text_of(const char* name)
 {

@@ -5,6 +5,7 @@
 // followed through its pictures and score sheet to the hall of fame.
 #pragma once
 
+#include "PlayShell.h"
 #include "Player.h"
 #include "Script.h"
 
@@ -12,7 +13,25 @@
 #include <functional>
 #include <string>
 
+class DialogObject;
+
 namespace play::campaign {
+
+// A campaign's run: the clock moves on with the frames alone.
+class CampaignShell : public PlayShell
+{
+protected:
+    void SetUp() override
+    {
+        PlayShell::SetUp();
+        frame_clock = true;
+    }
+    void TearDown() override
+    {
+        frame_clock = false;
+        PlayShell::TearDown();
+    }
+};
 
 // The learning campaign's chapter n (1 to 9) started from the main menu;
 // the chapter's first page open.
@@ -22,6 +41,15 @@ Script start_chapter(Player& p, int32_t chapter);
 Script start_scenario(Player& p, int32_t scenario);
 // The main menu's sandbox: its row of that title listed and started.
 Script start_sandbox(Player& p, std::string title);
+
+// The number the browser's title begins with ("3. The title").
+int32_t title_number();
+// The browser's row started, the company named first where it has no
+// name yet; the game shown.
+Script start_from_browser(Player& p);
+// The first shown popup's button whose name ends so ("YesButton"); none
+// without one.
+const DialogObject* popup_button(const char* ending);
 
 // The tutorial's page `page` open; then its Next button clicked where the
 // page shows it, and the next page open (or page `to`, when a page between

@@ -42,19 +42,9 @@ namespace {
 using namespace play;
 namespace c = play::campaign;
 
-class Campaign : public PlayShell
+class Campaign : public c::CampaignShell
 {
 protected:
-    void SetUp() override
-    {
-        PlayShell::SetUp();
-        frame_clock = true;
-    }
-    void TearDown() override
-    {
-        frame_clock = false;
-        PlayShell::TearDown();
-    }
     void plays_to_its_end(Script script)
     {
         EXPECT_EQ(run(std::move(script), 2000), 0);

@@ -6,7 +6,6 @@
 #include "Campaign.h"
 #include "GuestsInView.h"
 #include "PlayInput.h"
-#include "PlayShell.h"
 
 #include "en/GameSys.h"
 #include "en/services/MenuServices.h"
@@ -19,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -28,20 +26,8 @@ namespace {
 using namespace play;
 namespace c = play::campaign;
 
-class ChapterOne : public PlayShell
-{
-protected:
-    void SetUp() override
-    {
-        PlayShell::SetUp();
-        frame_clock = true;
-    }
-    void TearDown() override
-    {
-        frame_clock = false;
-        PlayShell::TearDown();
-    }
-};
+class ChapterOne : public c::CampaignShell
+{};
 
 // A guest of the inn in its lobby, in front of the other figures and
 // clear of the tutorial's window, where a player aims at it.
@@ -54,20 +40,6 @@ std::optional<guests::InView> guest_to_click()
     return std::nullopt;
 }
 
-// The shown popup's button whose name ends so; none without one.
-const DialogObject* popup_button(const std::string& ending)
-{
-    for (const char* dialog : {"PopupDialog", "PopupBigDialog"})
-        if (const DialogObject* o = shown_control((dialog + ending).c_str()))
-            return o;
-    return nullptr;
-}
-
-int32_t browser_row()
-{
-    return std::atoi(c::text_of("DuzavCampaignMenuTitleText").c_str());
-}
-
 // The learning campaign's browser from the main menu: a first-time player
 // says yes to learning from the start.
 Script open_learning_browser(Player& p)
@@ -77,7 +49,7 @@ Script open_learning_browser(Player& p)
     PLAY(p.click("MainMenuCampaignGameButton"));
     PLAY(p.click("CampaignLearningButton"));
     co_await frames(2);
-    if (const DialogObject* yes = popup_button("YesButton"))
+    if (const DialogObject* yes = c::popup_button("YesButton"))
         PLAY(p.click_object(yes));
     PLAY(p.wait_for([] { return shown_control("DuzavCampaignMenuTitleText") != nullptr; }, 20,
                     "the campaign browser"));
@@ -89,33 +61,22 @@ Script open_learning_browser(Player& p)
 Script last_offered(Player& p, int32_t& last)
 {
     for (int i = 0; i < 10 && shown_control("DuzavCampaign_NextButton"); ++i) {
-        const int32_t at = browser_row();
+        const int32_t at = c::title_number();
         PLAY(p.click("DuzavCampaign_NextButton"));
         co_await frames(2);
-        if (browser_row() == at)
+        if (c::title_number() == at)
             break;
     }
-    last = browser_row();
+    last = c::title_number();
     p.note("the browser offers up to \"" + c::text_of("DuzavCampaignMenuTitleText") + "\"");
 }
 
 // The browser's arrows back to the row.
 Script back_to(Player& p, int32_t row)
 {
-    for (int i = 0; i < 10 && browser_row() > row; ++i)
+    for (int i = 0; i < 10 && c::title_number() > row; ++i)
         PLAY(p.click("DuzavCampaign_PrevButton"));
-    PLAY_REQUIRE(browser_row() == row, "the browser back on row " << row);
-}
-
-Script start_from_browser(Player& p)
-{
-    if (c::text_of("DuzavCampaignMenuCompanyNameInputT").empty()) {
-        PLAY(p.click("DuzavCampaignMenuCompanyNameInputT"));
-        PLAY(p.type("Lantern Inns"));
-    }
-    PLAY(p.click("DuzavCampaignStartButton"));
-    PLAY(p.wait_for([] { return game_sys.screen == GameSys::screen_game; }, 200, "the game"));
-    co_await frames(10);
+    PLAY_REQUIRE(c::title_number() == row, "the browser back on row " << row);
 }
 
 // What the chapter showed on its way.
@@ -136,7 +97,7 @@ Script chapter1(Player& p, Seen& seen)
     PLAY(open_learning_browser(p));
     PLAY(last_offered(p, seen.offered_before));
     PLAY(back_to(p, 1));
-    PLAY(start_from_browser(p));
+    PLAY(c::start_from_browser(p));
     PLAY(c::page_opens(p, 1, 20));
     PLAY_REQUIRE(tutorial.chapter() == 1, "chapter 1 runs, not " << tutorial.chapter());
     PLAY(c::next(p, 1));
@@ -183,7 +144,7 @@ Script chapter1(Player& p, Seen& seen)
     PLAY(open_learning_browser(p));
     PLAY(last_offered(p, seen.offered_after));
     PLAY(back_to(p, 2));
-    PLAY(start_from_browser(p));
+    PLAY(c::start_from_browser(p));
     PLAY(c::page_opens(p, 1, 20));
     seen.next_chapter = tutorial.chapter();
 }

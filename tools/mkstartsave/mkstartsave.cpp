@@ -5,7 +5,7 @@
 // sandbox or scenario row gives: the sandbox's bare town, and for the
 // tutorial chapters and the scenarios the inn furnished in the build mode as
 // a player furnishes it (chapter 8 starts on unbought land); chapter 1's inn
-// is saved once its first guests stand in its lobby. The clocks are held,
+// is saved once its first guest waits at its front desk. The clocks are held,
 // and the frame clock moves only with the frames, so that every run writes
 // the same bytes.
 //
@@ -29,6 +29,8 @@
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
 #include "ilib/AsyncFile.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "savegame/GameFile.h"
@@ -45,7 +47,9 @@
 #include "world/World.h"
 #include "world/WorldView.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -80,17 +84,17 @@ struct StartSave
     // The upper floor's second room a second guest-room layout of two
     // rooms, in place of the restaurant: the rooms a chapter removes.
     bool second_guest_layout = false;
-    // The game played on until this many of the inn's guests stand in its
-    // lobby: the guests a chapter's pages ask to click. Their front desk
-    // then stands in the lobby's far corner, where the chapter's view of
-    // the lobby looks.
+    // The game played on until this many of the inn's guests wait at its
+    // front desk: the guests a chapter's pages ask to click. The desk then
+    // stands in the lobby's far corner, where the chapter's view of the
+    // lobby looks.
     int32_t lobby_guests = 0;
 };
 
-// Chapter 1 begins by entering the inn, where its guests wait to be
-// clicked; chapters 2, 3 and 6 teach the
-// lobby's lists, floors and details and chapters 4 and 5 the upper floor's
-// restaurant and guest room, on pages that hold the floor buttons back.
+// Chapter 1 begins by entering the inn, where a guest waits to be clicked;
+// chapters 2, 3 and 6 teach the lobby's lists, floors and details and
+// chapters 4 and 5 the upper floor's restaurant and guest room, on pages
+// that hold the floor buttons back.
 constexpr StartSave start_saves[] = {
     {"DEMOSBX1.SAV", "Lakeport", 0, false},
     {"TUTOR1.SAV", "Tutorial 1", 1, true, View::outside, false, 1},
@@ -227,6 +231,32 @@ const Room* furnished_guest_room(FloorEdit& fe, const Floor& floor, int32_t w, i
     return failed ? nullptr : r;
 }
 
+// The lesson's view of the lobby looks at this spot, or where the lobby
+// comes nearest to it.
+constexpr float lesson_spot_x = 20640.0f, lesson_spot_y = 15120.0f;
+
+// The cells where a front desk stands in the lesson's view: a few cells
+// in from the lobby's point nearest the spot, within the cells a desk may
+// take.
+void desk_cells_in_view(const Floor& lobby, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2)
+{
+    float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+    lobby.grid_point_to_world(0.0f, 0.0f, ax, ay);
+    lobby.grid_point_to_world(static_cast<float>(lobby.width), static_cast<float>(lobby.height), bx,
+                              by);
+    const float sx = std::clamp(lesson_spot_x, std::min(ax, bx), std::max(ax, bx));
+    const float sy = std::clamp(lesson_spot_y, std::min(ay, by), std::max(ay, by));
+    int32_t cx = 0, cy = 0;
+    lobby.world_to_grid(sx, sy, cx, cy);
+    // Inwards, towards the lobby's middle.
+    const int32_t ix = cx > lobby.width / 2 ? -1 : 1, iy = cy > lobby.height / 2 ? -1 : 1;
+    const int32_t lx = 2, ly = 2, hx = lobby.width - 4, hy = lobby.height - 3;
+    const int32_t px = std::clamp(cx + 9 * ix, lx, hx), qx = std::clamp(cx + 6 * ix, lx, hx);
+    const int32_t py = std::clamp(cy + 8 * iy, ly, hy), qy = std::clamp(cy + 5 * iy, ly, hy);
+    x1 = std::min(px, qx), x2 = std::max(px, qx);
+    y1 = std::min(py, qy), y2 = std::max(py, qy);
+}
+
 // A free game in the demo town with the inn built on the land the game
 // picks, then furnished in the build mode as a player does it: on its upper
 // floor a guest room with its door and bed and a restaurant (or two rooms
@@ -266,10 +296,10 @@ bool build_hotel(int32_t town_row, bool second_guest_layout, bool double_bed, bo
     if (!failed) {
         world_view.set_focus_floor(lobby->number);
         fe->highlight_floor(lobby->number);
-        const int32_t x1 = desk_far ? lobby->width * 5 / 6 : 2;
-        const int32_t y1 = desk_far ? lobby->height * 4 / 5 : 2;
-        if (!place_item(*fe, *lobby, "DEMO\\FDESK01", nullptr, x1, y1, lobby->width - 4,
-                        lobby->height - 3))
+        int32_t x1 = 2, y1 = 2, x2 = lobby->width - 4, y2 = lobby->height - 3;
+        if (desk_far)
+            desk_cells_in_view(*lobby, x1, y1, x2, y2);
+        if (!place_item(*fe, *lobby, "DEMO\\FDESK01", nullptr, x1, y1, x2, y2))
             failed = "the front desk";
         else if (!inn->hire_staff(unit_res.find("CLERK_M")))
             failed = "its clerk";
@@ -333,18 +363,23 @@ void next_frame_time()
     clock_reads = 0;
 }
 
-// The inn's guests standing on its lobby outside every room.
-int32_t guests_in_lobby()
+// The inn's guests waiting at its front desk in its lobby, within three
+// cells of the desk.
+int32_t guests_at_desk()
 {
     const Firm* inn = first_hotel();
     const Floor* lobby = inn ? inn->get_floor(1) : nullptr;
     if (!lobby)
         return 0;
+    constexpr float near = 3.0f * 32.0f;
     int32_t n = 0;
-    for (int32_t u = 1; u <= unit_array.count(); ++u)
-        if (const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(u)))
-            n += g->home_firm == inn->number && g->floor == lobby->number &&
-                 g->room_at_position() == 0;
+    for (int32_t u = 1; u <= unit_array.count(); ++u) {
+        const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(u));
+        const Item* desk = g ? item_array.get(g->desk_item) : nullptr;
+        n += g && desk && g->home_firm == inn->number && g->floor == lobby->number &&
+             desk->floor == lobby->number && g->room_at_position() == 0 &&
+             std::hypot(g->position.x - desk->position.x, g->position.y - desk->position.y) <= near;
+    }
     return n;
 }
 
@@ -370,7 +405,7 @@ public:
             return;
         // The first frame has the main menu up; then each game is started
         // in one frame and saved two frames later, or once its guests
-        // stand in the lobby.
+        // wait at the desk.
         const StartSave& s = start_saves[current_];
         const int32_t age = age_++;
         if (age == 0) {
@@ -386,10 +421,10 @@ public:
         }
         if (age < 2)
             return;
-        if (s.lobby_guests > 0 && guests_in_lobby() < s.lobby_guests) {
+        if (s.lobby_guests > 0 && guests_at_desk() < s.lobby_guests) {
             if (age < guest_frames)
                 return;
-            std::fprintf(stderr, "mkstartsave: %s: no %d guests in the lobby after %d frames\n",
+            std::fprintf(stderr, "mkstartsave: %s: no %d guests at the desk after %d frames\n",
                          s.file, s.lobby_guests, guest_frames);
             saved = false;
             finish();
