@@ -10,6 +10,7 @@
 #include "flow/Tutorial.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace play::campaign {
@@ -21,12 +22,6 @@ constexpr int settle = 2;
 bool shown(const char* name)
 {
     return shown_control(name) != nullptr;
-}
-
-// The number a browser's title begins with ("3. The title").
-int32_t title_number()
-{
-    return std::atoi(text_of("DuzavCampaignMenuTitleText").c_str());
 }
 
 // The control a person's pointer at the point is over, as the dialogs
@@ -64,17 +59,6 @@ Script click_window_button(Player& p, const Tutorial::ButtonPlace& b, const char
     co_await frames(settle);
 }
 
-// The first shown popup's button whose name ends so.
-const DialogObject* popup_button(const char* ending)
-{
-    for (const char* dialog : {"PopupDialog", "PopupBigDialog"}) {
-        const std::string name = std::string(dialog) + ending;
-        if (DialogObject* o = shown_control(name.c_str()))
-            return o;
-    }
-    return nullptr;
-}
-
 // The browser's row of that title number reached with its arrows.
 Script browse_to(Player& p, int32_t number)
 {
@@ -91,6 +75,23 @@ Script browse_to(Player& p, int32_t number)
     p.note("the browser shows \"" + text_of("DuzavCampaignMenuTitleText") + "\"");
 }
 
+} // namespace
+
+int32_t title_number()
+{
+    return std::atoi(text_of("DuzavCampaignMenuTitleText").c_str());
+}
+
+const DialogObject* popup_button(const char* ending)
+{
+    for (const char* dialog : {"PopupDialog", "PopupBigDialog"}) {
+        const std::string name = std::string(dialog) + ending;
+        if (DialogObject* o = shown_control(name.c_str()))
+            return o;
+    }
+    return nullptr;
+}
+
 Script start_from_browser(Player& p)
 {
     // A company needs a name.
@@ -102,8 +103,6 @@ Script start_from_browser(Player& p)
     PLAY(p.wait_for([] { return game_sys.screen == GameSys::screen_game; }, 200, "the game"));
     co_await frames(10); // the bars take their state
 }
-
-} // namespace
 
 std::string text_of(const char* name)
 {
@@ -133,13 +132,13 @@ Script page_opens(Player& p, int page, int max_frames)
                         std::to_string(tutorial.step) + ")"));
 }
 
-Script next(Player& p, int page)
+Script next(Player& p, int page, int to)
 {
     PLAY(page_opens(p, page));
     PLAY(p.wait_for([] { return tutorial.next_button.shown; }, 10,
                     "the Next button on page " + std::to_string(page)));
     PLAY(click_window_button(p, tutorial.next_button, "Next"));
-    PLAY(page_opens(p, page + 1, 10));
+    PLAY(page_opens(p, to ? to : page + 1, 10));
 }
 
 Script close(Player& p, int page)
@@ -264,6 +263,56 @@ Script hall_of_fame(Player& p, HallRow& first)
     first.revenue = text_of("HallofFameMenuRecordRevenueTValue");
     p.note("the hall of fame's first row: " + first.name + ", score " + first.score + ", value " +
            first.revenue);
+}
+
+Script won_to_main_menu(Player& p)
+{
+    std::string score;
+    PLAY(end_screens(p, score));
+    PLAY(p.wait_for(
+        [] { return shown("HallofFameMenuBackButton") || popup_button("NoButton") != nullptr; }, 20,
+        "the hall of fame or the question whether to play on"));
+    // The hall's back button asks the same question.
+    if (shown("HallofFameMenuBackButton")) {
+        PLAY(p.click("HallofFameMenuBackButton"));
+        PLAY(p.wait_for([] { return popup_button("NoButton") != nullptr; }, 20,
+                        "the question whether to play on"));
+    }
+    PLAY(p.click_object(popup_button("NoButton")));
+    PLAY(p.wait_for([] { return shown("MainMenuCampaignGameButton"); }, 100, "the main menu"));
+}
+
+namespace {
+
+const char* const learning_files[] = {"HallFame.dat", "PROFILE.DAT"};
+
+std::filesystem::path learning_kept()
+{
+    return std::filesystem::path(TAVRIN_TEST_OUTPUT_DIR) / "learning";
+}
+
+} // namespace
+
+void keep_learning(const std::string& user_dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(learning_kept(), ec);
+    for (const char* f : learning_files)
+        fs::copy_file(fs::path(user_dir) / f, learning_kept() / f,
+                      fs::copy_options::overwrite_existing, ec);
+}
+
+bool take_learning(const std::string& user_dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(user_dir, ec);
+    for (const char* f : learning_files)
+        if (!fs::copy_file(learning_kept() / f, fs::path(user_dir) / f,
+                           fs::copy_options::overwrite_existing, ec))
+            return false;
+    return true;
 }
 
 Script end_screens(Player& p, std::string& score)

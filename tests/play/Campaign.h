@@ -5,6 +5,7 @@
 // followed through its pictures and score sheet to the hall of fame.
 #pragma once
 
+#include "PlayShell.h"
 #include "Player.h"
 #include "Script.h"
 
@@ -12,7 +13,25 @@
 #include <functional>
 #include <string>
 
+class DialogObject;
+
 namespace play::campaign {
+
+// A campaign's run: the clock moves on with the frames alone.
+class CampaignShell : public PlayShell
+{
+protected:
+    void SetUp() override
+    {
+        PlayShell::SetUp();
+        frame_clock = true;
+    }
+    void TearDown() override
+    {
+        frame_clock = false;
+        PlayShell::TearDown();
+    }
+};
 
 // The learning campaign's chapter n (1 to 9) started from the main menu;
 // the chapter's first page open.
@@ -23,9 +42,19 @@ Script start_scenario(Player& p, int32_t scenario);
 // The main menu's sandbox: its row of that title listed and started.
 Script start_sandbox(Player& p, std::string title);
 
+// The number the browser's title begins with ("3. The title").
+int32_t title_number();
+// The browser's row started, the company named first where it has no
+// name yet; the game shown.
+Script start_from_browser(Player& p);
+// The first shown popup's button whose name ends so ("YesButton"); none
+// without one.
+const DialogObject* popup_button(const char* ending);
+
 // The tutorial's page `page` open; then its Next button clicked where the
-// page shows it, and the next page open.
-Script next(Player& p, int page);
+// page shows it, and the next page open (or page `to`, when a page between
+// turns by itself).
+Script next(Player& p, int page, int to = 0);
 // The last page's Close button: the tutorial is over.
 Script close(Player& p, int page);
 // On page `page`: the control the page's arrows point at clicked (the
@@ -61,5 +90,17 @@ struct HallRow
 // A won game's score sheet followed on to the hall of fame: its OK clicked
 // and the hall's first row read as the screen shows it.
 Script hall_of_fame(Player& p, HallRow& first);
+
+// A chapter won on its last page followed through its end picture and
+// score sheet (and the hall of fame, when it entered the hall's table) back
+// to the main menu, the player saying no to playing on.
+Script won_to_main_menu(Player& p);
+
+// The learning campaign's marks as a run leaves them in its user folder
+// (the hall of fame and the profile), kept for the next chapter's run.
+void keep_learning(const std::string& user_dir);
+// The marks the run before kept, put into this run's user folder; false
+// when there are none.
+bool take_learning(const std::string& user_dir);
 
 } // namespace play::campaign

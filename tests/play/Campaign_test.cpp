@@ -42,19 +42,9 @@ namespace {
 using namespace play;
 namespace c = play::campaign;
 
-class Campaign : public PlayShell
+class Campaign : public c::CampaignShell
 {
 protected:
-    void SetUp() override
-    {
-        PlayShell::SetUp();
-        frame_clock = true;
-    }
-    void TearDown() override
-    {
-        frame_clock = false;
-        PlayShell::TearDown();
-    }
     void plays_to_its_end(Script script)
     {
         EXPECT_EQ(run(std::move(script), 2000), 0);
@@ -595,7 +585,8 @@ TEST_F(Campaign, ChapterThreeIsPlayedToItsEnd)
     plays_to_its_end(chapter3(player()));
 }
 
-Script chapter8(Player& p)
+// A player who learns from the start finds page 10 turned by itself.
+Script chapter8(Player& p, bool from_the_start = false)
 {
     PLAY(c::start_chapter(p, 8));
     // The buy-land button, and a plot bought from its list.
@@ -615,7 +606,8 @@ Script chapter8(Player& p)
     // Into the new inn.
     PLAY(c::follow(p, 7, 1));
     for (int page = 8; page <= 11; ++page)
-        PLAY(c::next(p, page));
+        if (!from_the_start || page != 10)
+            PLAY(c::next(p, page, from_the_start && page == 9 ? 11 : 0));
     PLAY(c::close(p, 12));
 }
 
@@ -862,6 +854,94 @@ TEST_F(Campaign, AWeekSkipJudgesTheDaysGoalByTheGuestsOfItsLastDayAlone)
     EXPECT_GE(month_guests, 1) << "a guest welcomed in the skipped week";
     EXPECT_GE(today, 0);
     EXPECT_EQ(game.end_result, today >= 1 ? 1 : 0);
+}
+
+// The learning campaign in its order, each chapter a run of its own: the
+// hall of fame and the profile that the chapters before left (the first
+// chapter's run, ChapterOne) are the player's, so the browser reaches the
+// chapter only once they are won; it is played to its end and won, and the
+// marks are kept for the next one.
+class LearningInOrder : public Campaign
+{
+protected:
+    void plays_after_the_others(int32_t chapter, Script script)
+    {
+        ASSERT_TRUE(c::take_learning(user_dir())) << "the marks of chapter " << chapter - 1;
+        Player& p = player();
+        EXPECT_EQ(run(won_in_order(p, chapter, std::move(script)), 3000), 0);
+        ASSERT_TRUE(p.ok);
+        HallOfFame kept;
+        ASSERT_TRUE(kept.read());
+        const int32_t finished = kept.record.finished[chapter], open = kept.record.open_chapters;
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(open, std::min(chapter + 1, 9));
+        c::keep_learning(user_dir());
+    }
+
+private:
+    static Script won_in_order(Player& p, int32_t chapter, Script script)
+    {
+        PLAY(script);
+        PLAY_REQUIRE(game.end_result == 1, "chapter " << chapter << " won");
+        PLAY(c::won_to_main_menu(p));
+    }
+};
+
+class LearningChapter2 : public LearningInOrder
+{};
+class LearningChapter3 : public LearningInOrder
+{};
+class LearningChapter4 : public LearningInOrder
+{};
+class LearningChapter5 : public LearningInOrder
+{};
+class LearningChapter6 : public LearningInOrder
+{};
+class LearningChapter7 : public LearningInOrder
+{};
+class LearningChapter8 : public LearningInOrder
+{};
+class LearningChapter9 : public LearningInOrder
+{};
+
+TEST_F(LearningChapter2, OpensAfterTheFirstAndIsWon)
+{
+    plays_after_the_others(2, chapter2(player()));
+}
+
+TEST_F(LearningChapter3, OpensAfterTheSecondAndIsWon)
+{
+    plays_after_the_others(3, chapter3(player()));
+}
+
+TEST_F(LearningChapter4, OpensAfterTheThirdAndIsWon)
+{
+    plays_after_the_others(4, chapter4(player()));
+}
+
+TEST_F(LearningChapter5, OpensAfterTheFourthAndIsWon)
+{
+    plays_after_the_others(5, read_chapter(player(), 5, 4));
+}
+
+TEST_F(LearningChapter6, OpensAfterTheFifthAndIsWon)
+{
+    plays_after_the_others(6, chapter6(player()));
+}
+
+TEST_F(LearningChapter7, OpensAfterTheSixthAndIsWon)
+{
+    plays_after_the_others(7, read_chapter(player(), 7, 2));
+}
+
+TEST_F(LearningChapter8, OpensAfterTheSeventhAndIsWon)
+{
+    plays_after_the_others(8, chapter8(player(), true));
+}
+
+TEST_F(LearningChapter9, OpensAfterTheEighthAndIsWon)
+{
+    plays_after_the_others(9, chapter9(player()));
 }
 
 } // namespace

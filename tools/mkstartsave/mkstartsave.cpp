@@ -4,8 +4,10 @@
 // town and writes it through the game's own save, under the name its
 // sandbox or scenario row gives: the sandbox's bare town, and for the
 // tutorial chapters and the scenarios the inn furnished in the build mode as
-// a player furnishes it (chapter 8 starts on unbought land). The clocks are
-// held, so that a rebuild writes the same header.
+// a player furnishes it (chapter 8 starts on unbought land); chapter 1's inn
+// is saved once its first guest waits at its front desk. The clocks are held,
+// and the frame clock moves only with the frames, so that every run writes
+// the same bytes.
 //
 //   mkstartsave <install folder> <module folder>
 #include "Entry.h"
@@ -26,11 +28,16 @@
 #include "flow/Game.h"
 #include "grounds/GroundTables.h"
 #include "grounds/Town.h"
+#include "ilib/AsyncFile.h"
+#include "items/Item.h"
+#include "items/ItemArray.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 #include "savegame/GameFile.h"
 #include "savegame/GameFileList.h"
 #include "tables/FirmDefTables.h"
+#include "units/UnitArray.h"
+#include "units/UnitGuest.h"
 #include "units/UnitTables.h"
 #include "win32/Clock.h"
 #include "win32/Module.h"
@@ -40,6 +47,9 @@
 #include "world/World.h"
 #include "world/WorldView.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -47,6 +57,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -73,14 +84,20 @@ struct StartSave
     // The upper floor's second room a second guest-room layout of two
     // rooms, in place of the restaurant: the rooms a chapter removes.
     bool second_guest_layout = false;
+    // The game played on until this many of the inn's guests wait at its
+    // front desk: the guests a chapter's pages ask to click. The desk then
+    // stands in the lobby's far corner, where the chapter's view of the
+    // lobby looks.
+    int32_t lobby_guests = 0;
 };
 
-// Chapter 1 begins by entering the inn; chapters 2, 3 and 6 teach the
-// lobby's lists, floors and details and chapters 4 and 5 the upper floor's
-// restaurant and guest room, on pages that hold the floor buttons back.
+// Chapter 1 begins by entering the inn, where a guest waits to be clicked;
+// chapters 2, 3 and 6 teach the lobby's lists, floors and details and
+// chapters 4 and 5 the upper floor's restaurant and guest room, on pages
+// that hold the floor buttons back.
 constexpr StartSave start_saves[] = {
     {"DEMOSBX1.SAV", "Lakeport", 0, false},
-    {"TUTOR1.SAV", "Tutorial 1", 1, true},
+    {"TUTOR1.SAV", "Tutorial 1", 1, true, View::outside, false, 1},
     {"TUTOR2.SAV", "Tutorial 2", 2, true, View::lobby, true},
     {"TUTOR3.SAV", "Tutorial 3", 3, true, View::lobby},
     {"TUTOR4.SAV", "Tutorial 4", 4, true, View::upper},
@@ -214,13 +231,39 @@ const Room* furnished_guest_room(FloorEdit& fe, const Floor& floor, int32_t w, i
     return failed ? nullptr : r;
 }
 
+// The lesson's view of the lobby looks at this spot, or where the lobby
+// comes nearest to it.
+constexpr float lesson_spot_x = 20640.0f, lesson_spot_y = 15120.0f;
+
+// The cells where a front desk stands in the lesson's view: a few cells
+// in from the lobby's point nearest the spot, within the cells a desk may
+// take.
+void desk_cells_in_view(const Floor& lobby, int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2)
+{
+    float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+    lobby.grid_point_to_world(0.0f, 0.0f, ax, ay);
+    lobby.grid_point_to_world(static_cast<float>(lobby.width), static_cast<float>(lobby.height), bx,
+                              by);
+    const float sx = std::clamp(lesson_spot_x, std::min(ax, bx), std::max(ax, bx));
+    const float sy = std::clamp(lesson_spot_y, std::min(ay, by), std::max(ay, by));
+    int32_t cx = 0, cy = 0;
+    lobby.world_to_grid(sx, sy, cx, cy);
+    // Inwards, towards the lobby's middle.
+    const int32_t ix = cx > lobby.width / 2 ? -1 : 1, iy = cy > lobby.height / 2 ? -1 : 1;
+    const int32_t lx = 2, ly = 2, hx = lobby.width - 4, hy = lobby.height - 3;
+    const int32_t px = std::clamp(cx + 9 * ix, lx, hx), qx = std::clamp(cx + 6 * ix, lx, hx);
+    const int32_t py = std::clamp(cy + 8 * iy, ly, hy), qy = std::clamp(cy + 5 * iy, ly, hy);
+    x1 = std::min(px, qx), x2 = std::max(px, qx);
+    y1 = std::min(py, qy), y2 = std::max(py, qy);
+}
+
 // A free game in the demo town with the inn built on the land the game
 // picks, then furnished in the build mode as a player does it: on its upper
 // floor a guest room with its door and bed and a restaurant (or two rooms
 // of a second guest-room layout), on its lobby a front desk, a desk clerk
 // hired and the inn opened; the view outside again. False with a message
 // when one of them fails.
-bool build_hotel(int32_t town_row, bool second_guest_layout, bool double_bed)
+bool build_hotel(int32_t town_row, bool second_guest_layout, bool double_bed, bool desk_far)
 {
     const int32_t kept_choice = duzav_type_choice;
     const int32_t kept_count = Game::town_count;
@@ -253,8 +296,10 @@ bool build_hotel(int32_t town_row, bool second_guest_layout, bool double_bed)
     if (!failed) {
         world_view.set_focus_floor(lobby->number);
         fe->highlight_floor(lobby->number);
-        if (!place_item(*fe, *lobby, "DEMO\\FDESK01", nullptr, 2, 2, lobby->width - 4,
-                        lobby->height - 3))
+        int32_t x1 = 2, y1 = 2, x2 = lobby->width - 4, y2 = lobby->height - 3;
+        if (desk_far)
+            desk_cells_in_view(*lobby, x1, y1, x2, y2);
+        if (!place_item(*fe, *lobby, "DEMO\\FDESK01", nullptr, x1, y1, x2, y2))
             failed = "the front desk";
         else if (!inn->hire_staff(unit_res.find("CLERK_M")))
             failed = "its clerk";
@@ -296,6 +341,51 @@ uint64_t held_time()
     return 128752416000000000ull; // 2009-01-01 00:00 UTC, the game's start year
 }
 
+// The frame clock: each game step moves it two seconds on, more than the
+// second a frame's game time is capped at, and each reading of the main
+// thread a millisecond, so that the loop's waits for its next frame end.
+// Every frame then measures the same time however long the machine takes
+// for it; other threads read it as it stands.
+std::atomic<uint32_t> clock_base{0};
+std::atomic<uint32_t> clock_reads{0};
+std::thread::id main_thread;
+
+uint32_t frame_ticks()
+{
+    if (std::this_thread::get_id() == main_thread)
+        return clock_base + ++clock_reads;
+    return clock_base + clock_reads.load();
+}
+
+void next_frame_time()
+{
+    clock_base += 2000;
+    clock_reads = 0;
+}
+
+// The inn's guests waiting at its front desk in its lobby, within three
+// cells of the desk.
+int32_t guests_at_desk()
+{
+    const Firm* inn = first_hotel();
+    const Floor* lobby = inn ? inn->get_floor(1) : nullptr;
+    if (!lobby)
+        return 0;
+    constexpr float near = 3.0f * 32.0f;
+    int32_t n = 0;
+    for (int32_t u = 1; u <= unit_array.count(); ++u) {
+        const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(u));
+        const Item* desk = g ? item_array.get(g->desk_item) : nullptr;
+        n += g && desk && g->home_firm == inn->number && g->floor == lobby->number &&
+             desk->floor == lobby->number && g->room_at_position() == 0 &&
+             std::hypot(g->position.x - desk->position.x, g->position.y - desk->position.y) <= near;
+    }
+    return n;
+}
+
+constexpr float fastest = 10.0f;       // the top bar's fastest speed
+constexpr int32_t guest_frames = 2000; // some five days at that speed
+
 // The game's own flow, with the start and the save run from its frames.
 class ScriptedFlow final : public GameFlowServices
 {
@@ -309,31 +399,52 @@ public:
     void game_deinit() override { inner_.game_deinit(); }
     void game_step() override
     {
+        next_frame_time();
         inner_.game_step();
         if (done_)
             return;
         // The first frame has the main menu up; then each game is started
-        // in one frame and saved two frames later.
-        const int32_t phase = frames_ % 3;
-        const StartSave& s = start_saves[frames_ / 3];
-        ++frames_;
-        if (phase == 0 && !start(s)) {
+        // in one frame and saved two frames later, or once its guests
+        // wait at the desk.
+        const StartSave& s = start_saves[current_];
+        const int32_t age = age_++;
+        if (age == 0) {
+            if (!start(s)) {
+                saved = false;
+                finish();
+            } else if (s.lobby_guests > 0) {
+                // The player's clock at its fastest until they come.
+                kept_speed_ = game_sys.speed;
+                game_sys.set_speed(fastest);
+            }
+            return;
+        }
+        if (age < 2)
+            return;
+        if (s.lobby_guests > 0 && guests_at_desk() < s.lobby_guests) {
+            if (age < guest_frames)
+                return;
+            std::fprintf(stderr, "mkstartsave: %s: no %d guests at the desk after %d frames\n",
+                         s.file, s.lobby_guests, guest_frames);
             saved = false;
             finish();
-        } else if (phase == 2) {
-            // With no goals yet, all of them are met: the flag that a
-            // scenario needs every goal is set only now, or a tick between
-            // the start and the save would decide the game won.
-            game.all_goals_required = s.scenario > last_chapter ? 1 : 0;
-            GameFile e;
-            e.set_path(s.file);
-            e.set_name(s.name);
-            saved = e.save();
-            if (!saved)
-                std::fprintf(stderr, "mkstartsave: %s: %s\n", s.file, game_file_list.last_error);
-            if (!saved || frames_ / 3 == start_save_count)
-                finish();
+            return;
         }
+        if (s.lobby_guests > 0)
+            game_sys.set_speed(kept_speed_);
+        // With no goals yet, all of them are met: the flag that a
+        // scenario needs every goal is set only now, or a tick between
+        // the start and the save would decide the game won.
+        game.all_goals_required = s.scenario > last_chapter ? 1 : 0;
+        GameFile e;
+        e.set_path(s.file);
+        e.set_name(s.name);
+        saved = e.save();
+        if (!saved)
+            std::fprintf(stderr, "mkstartsave: %s: %s\n", s.file, game_file_list.last_error);
+        age_ = 0;
+        if (!saved || ++current_ == start_save_count)
+            finish();
     }
     void game_tick() override { inner_.game_tick(); }
     void on_noon() override { inner_.on_noon(); }
@@ -362,7 +473,8 @@ private:
         if (s.with_hotel) {
             // A scenario's inn is one couples can book too: its goals
             // are met by guests, where a chapter's pages are read.
-            if (!build_hotel(row, s.second_guest_layout, s.scenario > last_chapter))
+            if (!build_hotel(row, s.second_guest_layout, s.scenario > last_chapter,
+                             s.lobby_guests > 0))
                 return false;
             enter_hotel(s.view);
         } else {
@@ -392,7 +504,9 @@ private:
     }
 
     GameFlowServices& inner_;
-    int frames_ = 0;
+    int32_t current_ = 0; // the start save being made
+    int32_t age_ = 0;     // frames since its game started
+    float kept_speed_ = 1.0f;
     bool done_ = false;
 };
 
@@ -426,6 +540,11 @@ int main(int argc, char** argv)
     setenv("TAVRIN_USER_DIR", user_text.c_str(), 1);
     plat::set_module_folder(argv[2]);
     plat::set_file_time_override(held_time);
+    main_thread = std::this_thread::get_id();
+    plat::set_tick_override(frame_ticks);
+    // Each read done as it is asked for, not when a loader thread gets to
+    // it: what a frame finds loaded is the same in every run.
+    async_io.mode = 0;
 
     for (const StartSave& s : start_saves)
         std::filesystem::remove(s.file, ec);
