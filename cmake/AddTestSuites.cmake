@@ -9,7 +9,7 @@
 # Tests start through runner (tests/support/run_test.sh).
 #
 # A suite named in fixtures ("Suite=SETUP:name" or "Suite=REQUIRED:name")
-# sets up or requires that CTest fixture.
+# sets up or requires that CTest fixture; such legs of a chain start first.
 #
 # In: program, runner, work_dir, list_file, prefix, split (suite names),
 # fixtures.
@@ -46,12 +46,19 @@ if(NOT EXISTS "${list_file}" OR NOT "${list_file}" IS_NEWER_THAN "${program}"
         string(APPEND out
           "add_test([=[${prefix}${suite}]=] [=[${runner}]=] [=[${program}]=] [=[--gtest_filter=${suite}.*]=])\n"
           "set_tests_properties([=[${prefix}${suite}]=] PROPERTIES ${props})\n")
+        set(chained OFF)
         foreach(f IN LISTS fixtures)
           if(f MATCHES "^([^=]+)=(SETUP|REQUIRED):(.+)$" AND CMAKE_MATCH_1 STREQUAL suite)
             string(APPEND out
               "set_tests_properties([=[${prefix}${suite}]=] PROPERTIES FIXTURES_${CMAKE_MATCH_2} [=[${CMAKE_MATCH_3}]=])\n")
+            set(chained ON)
           endif()
         endforeach()
+        # A chain's legs run one after another: they start before all else,
+        # so that the longest chain does not set the run's end.
+        if(chained)
+          string(APPEND out "set_tests_properties([=[${prefix}${suite}]=] PROPERTIES COST 2000)\n")
+        endif()
       endif()
     elseif(NOT split_at EQUAL -1 AND line MATCHES "^  ([^ ]+)")
       set(test "${suite}.${CMAKE_MATCH_1}")

@@ -32,11 +32,10 @@ using namespace play;
 namespace fs = std::filesystem;
 
 // The days each leg after the first plays, as many as keep a leg within
-// its time on the test build; the legs' tests are MonthDays1 and on,
-// chained in the test list, whose count the build gives. A game day costs
-// the test build 12 to 17 s, so the chain plays as many of the month's
-// days as fit the suite's time.
-constexpr int leg_days[] = {2, 2, 2, 2, 2, 2, 2, 2, 2};
+// its time on the test build (a game day costs it 11 to 17 s); the legs'
+// tests are MonthDays1 and on, chained in the test list, whose count the
+// build gives: the month's 30 days.
+constexpr int leg_days[] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 constexpr int legs = int(std::size(leg_days));
 static_assert(legs == TAVRIN_MONTH_LEGS, "one chained test a leg");
 constexpr int month_days = [] {
@@ -181,14 +180,20 @@ MONTH_LEG(5)
 MONTH_LEG(6)
 MONTH_LEG(7)
 MONTH_LEG(8)
+MONTH_LEG(9)
+MONTH_LEG(10)
+MONTH_LEG(11)
+MONTH_LEG(12)
+MONTH_LEG(13)
+MONTH_LEG(14)
 
 // The last leg, and what the whole run saw.
-class MonthDays9 : public MonthLeg
+class MonthDays15 : public MonthLeg
 {};
 
-TEST_F(MonthDays9, OverTheRunGuestsCameAteJudgedPaidAndLeft)
+TEST_F(MonthDays15, OverTheRunGuestsCameAteJudgedPaidAndLeft)
 {
-    static_assert(legs == 9, "the last leg's test follows the table");
+    static_assert(legs == 15, "the last leg's test follows the table");
     month::Ledger l;
     Days d;
     leg(legs, l, d);
