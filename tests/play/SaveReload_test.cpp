@@ -592,24 +592,32 @@ namespace {
 
 // The same clicks on the same seed, twice: the road's hotel built and
 // opened, a day played with its first guests, the game saved.
+// The two runs of the same clicks, in legs handed on through saves: each
+// leg starts the test program twice, one side a process, and compares the
+// two sides' saves.
 class SameClicks : public SaveReload
 {
 protected:
-    // The variable that makes a run of this test one of the two sides: the
-    // file its save goes to.
+    // The variables that make a run of this test one of the two sides: the
+    // file its save goes to, and the save of the leg before it loads.
     static constexpr const char* side_save = "TAVRIN_SAME_CLICKS_SAVE";
+    static constexpr const char* side_from = "TAVRIN_SAME_CLICKS_FROM";
 
     // The test program started again for one side, in a process of its own
     // (a new process, not a fork: the forked copies would share the wake
     // handles of the parent's threads), its save written to the file.
-    static pid_t start_side(const std::string& save)
+    static pid_t start_side(const std::string& suite, const std::string& save,
+                            const std::string& from)
     {
-        const std::string filter = "--gtest_filter=SameClicks.*";
+        const std::string filter = "--gtest_filter=" + suite + ".*";
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, side_save, std::strlen(side_save)) != 0)
+            if (std::strncmp(*e, side_save, std::strlen(side_save)) != 0 &&
+                std::strncmp(*e, side_from, std::strlen(side_from)) != 0)
                 env.emplace_back(*e);
         env.push_back(std::string(side_save) + "=" + save);
+        if (!from.empty())
+            env.push_back(std::string(side_from) + "=" + from);
         std::vector<char*> envp, argv;
         for (std::string& e : env)
             envp.push_back(e.data());
@@ -624,68 +632,126 @@ protected:
         return child;
     }
 
-    // The parties lodged at the player's inn.
-    static int32_t lodged_parties()
+    // The parties lodged at the player's inn or booked there.
+    static int32_t inn_parties()
     {
         int32_t n = 0;
         const Firm* inn = road::player_inn();
         const Town* t = town_array.current_town();
         for (int32_t i = 1; inn && t && i <= t->customers.count(); ++i) {
             const Customer* c = t->customers.get(i);
-            n += c && !c->leader && c->lodging_firm == inn->number;
+            n += c && !c->leader &&
+                 (c->lodging_firm == inn->number || c->booked_firm == inn->number);
         }
         return n;
     }
 
-    static Script a_day_then_saved(Player& p, std::vector<uint8_t>& save, int32_t& lodged)
+    static std::string save_name(int leg) { return "Twin" + std::to_string(leg); }
+    static std::string save_file(int leg) { return "TWIN" + std::to_string(leg) + ".SAV"; }
+
+    // Leg 1 builds the inn; a later leg loads the save of the one before.
+    // Either plays its days and saves.
+    static Script leg_then_saved(Player& p, int leg, int days, std::vector<uint8_t>& save,
+                                 int32_t& parties)
     {
-        PLAY(road::new_inn(p, "Twin Inn"));
-        PLAY(road::guest_room(p, {2, 8, 10, 16}, false));
-        PLAY(road::front_desk(p, 18, 8));
-        PLAY(road::open_hotel(p));
-        // Out of the inn, whose build menus would take the Esc of the save.
-        PLAY(p.click("TopMenuQuitFirmButton"));
-        PLAY(p.wait_for([] { return viewed_floor() == nullptr; }, 30, "the inn seen from outside"));
-        PLAY(road::run_days(p, 1));
+        if (leg == 1) {
+            PLAY(road::new_inn(p, "Twin Inn"));
+            PLAY(road::guest_room(p, {2, 8, 10, 16}, false));
+            PLAY(road::front_desk(p, 18, 8));
+            PLAY(road::open_hotel(p));
+            // Out of the inn, whose build menus would take the Esc of the save.
+            PLAY(p.click("TopMenuQuitFirmButton"));
+            PLAY(p.wait_for([] { return viewed_floor() == nullptr; }, 30,
+                            "the inn seen from outside"));
+        } else {
+            PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
+                            "the main menu"));
+            PLAY(road::load_game(p, save_name(leg - 1)));
+        }
+        PLAY(road::run_days(p, days));
         PLAY(road::stop_time(p));
         p.note(road::day_figures());
-        lodged = lodged_parties();
+        parties = inn_parties();
         std::string file;
-        PLAY(road::save_game(p, "A day on", file));
+        PLAY(road::save_game(p, save_name(leg), file));
         save = save_bytes::of_file(file);
+    }
+
+    // Leg n of the two runs, from the saves the leg before kept.
+    void play_leg(int leg, int days, const char* before)
+    {
+        const std::string suite =
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        if (const char* to = std::getenv(side_save)) {
+            // One side: the clock counts frames, not the machine's time.
+            frame_clock = true;
+            if (const char* from = std::getenv(side_from)) {
+                const std::vector<uint8_t> kept = save_bytes::of_file(from);
+                ASSERT_FALSE(kept.empty()) << "the save " << from;
+                fs::create_directories(save_folder());
+                save_bytes::to_file(save_folder() + "/" + save_file(leg - 1), kept);
+            }
+            Player& p = player();
+            std::vector<uint8_t> save;
+            int32_t parties = 0;
+            EXPECT_EQ(run(leg_then_saved(p, leg, days, save, parties),
+                          days * 500 + (leg == 1 ? 1500 : 600)),
+                      0);
+            EXPECT_TRUE(p.ok);
+            // The same bytes must hold with the inn's guests in the game.
+            EXPECT_GT(parties, 0);
+            save_bytes::to_file(to, p.ok && parties > 0 ? save : std::vector<uint8_t>());
+            return;
+        }
+        // The two sides side by side; their saves kept for the next leg.
+        const std::string out = output_folder(suite);
+        fs::create_directories(out);
+        const std::string a = out + "/run-a.sav", b = out + "/run-b.sav";
+        fs::remove(a);
+        fs::remove(b);
+        const std::string from_a = before ? output_folder(before) + "/run-a.sav" : "";
+        const std::string from_b = before ? output_folder(before) + "/run-b.sav" : "";
+        const pid_t first = start_side(suite, a, from_a);
+        ASSERT_GT(first, 0);
+        const pid_t second = start_side(suite, b, from_b);
+        int status_a = 0, status_b = 0;
+        ASSERT_EQ(::waitpid(first, &status_a, 0), first);
+        ASSERT_GT(second, 0);
+        ASSERT_EQ(::waitpid(second, &status_b, 0), second);
+        EXPECT_TRUE(WIFEXITED(status_a) && WEXITSTATUS(status_a) == 0);
+        EXPECT_TRUE(WIFEXITED(status_b) && WEXITSTATUS(status_b) == 0);
+        const std::vector<uint8_t> save_a = save_bytes::of_file(a), save_b = save_bytes::of_file(b);
+        ASSERT_FALSE(save_a.empty());
+        ASSERT_FALSE(save_b.empty());
+        EXPECT_EQ(save_bytes::first_difference(save_a, save_b), "");
     }
 };
 
-TEST_F(SameClicks, SaveTheSameBytesADayOn)
+class SameClicksDays5 : public SameClicks
+{};
+class SameClicksDays8 : public SameClicks
+{};
+class SameClicksDays10 : public SameClicks
+{};
+
+TEST_F(SameClicks, SaveTheSameBytesTwoDaysOn)
 {
-    if (const char* to = std::getenv(side_save)) {
-        // One side: the clock counts frames, not the machine's time.
-        frame_clock = true;
-        Player& p = player();
-        std::vector<uint8_t> save;
-        int32_t lodged = 0;
-        EXPECT_EQ(run(a_day_then_saved(p, save, lodged), 2500), 0);
-        EXPECT_TRUE(p.ok);
-        // The same bytes must hold with guests in the game.
-        EXPECT_GT(lodged, 0);
-        save_bytes::to_file(to, p.ok && lodged > 0 ? save : std::vector<uint8_t>());
-        return;
-    }
-    // The two sides side by side.
-    const std::string a = pack / "run-a.sav", b = pack / "run-b.sav";
-    const pid_t first = start_side(a);
-    ASSERT_GT(first, 0);
-    const pid_t second = start_side(b);
-    int status_a = 0, status_b = 0;
-    ASSERT_EQ(::waitpid(first, &status_a, 0), first);
-    ASSERT_GT(second, 0);
-    ASSERT_EQ(::waitpid(second, &status_b, 0), second);
-    EXPECT_TRUE(WIFEXITED(status_a) && WEXITSTATUS(status_a) == 0);
-    EXPECT_TRUE(WIFEXITED(status_b) && WEXITSTATUS(status_b) == 0);
-    const std::vector<uint8_t> save_a = save_bytes::of_file(a), save_b = save_bytes::of_file(b);
-    ASSERT_FALSE(save_a.empty());
-    ASSERT_FALSE(save_b.empty());
-    EXPECT_EQ(save_bytes::first_difference(save_a, save_b), "");
+    play_leg(1, 2, nullptr);
+}
+
+TEST_F(SameClicksDays5, LoadedAndPlayedOnSaveTheSameBytesOnTheFifthDay)
+{
+    play_leg(2, 3, "SameClicks");
+}
+
+TEST_F(SameClicksDays8, LoadedAndPlayedOnSaveTheSameBytesOnTheEighthDay)
+{
+    play_leg(3, 3, "SameClicksDays5");
+}
+
+TEST_F(SameClicksDays10, LoadedAndPlayedOnSaveTheSameBytesTenDaysOn)
+{
+    play_leg(4, 2, "SameClicksDays8");
 }
 
 } // namespace
