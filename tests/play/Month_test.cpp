@@ -32,10 +32,11 @@ using namespace play;
 namespace fs = std::filesystem;
 
 // The days each leg after the first plays, as many as keep a leg within
-// its time on the test build (a game day costs it 11 to 17 s); the legs'
-// tests are MonthDays1 and on, chained in the test list, whose count the
-// build gives: the month's 30 days.
-constexpr int leg_days[] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+// its time on the test build (a game day costs it 11 to 17 s), the first
+// legs shorter, as they run beside the most other tests; the legs' tests
+// are MonthDays1 and on, chained in the test list, whose count the build
+// gives: the month's 30 days.
+constexpr int leg_days[] = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 constexpr int legs = int(std::size(leg_days));
 static_assert(legs == TAVRIN_MONTH_LEGS, "one chained test a leg");
 constexpr int month_days = [] {
@@ -186,14 +187,17 @@ MONTH_LEG(11)
 MONTH_LEG(12)
 MONTH_LEG(13)
 MONTH_LEG(14)
+MONTH_LEG(15)
+MONTH_LEG(16)
+MONTH_LEG(17)
 
 // The last leg, and what the whole run saw.
-class MonthDays15 : public MonthLeg
+class MonthDays18 : public MonthLeg
 {};
 
-TEST_F(MonthDays15, OverTheRunGuestsCameAteJudgedPaidAndLeft)
+TEST_F(MonthDays18, OverTheRunGuestsCameAteJudgedPaidAndLeft)
 {
-    static_assert(legs == 15, "the last leg's test follows the table");
+    static_assert(legs == 18, "the last leg's test follows the table");
     month::Ledger l;
     Days d;
     leg(legs, l, d);

@@ -388,8 +388,16 @@ Script picture_guests(Player& p, Picture& seen)
                 at.emplace(g.x, g.y);
         return at.size() >= 2;
     };
-    PLAY(p.wait_for(pictured, 300, "guests in the lobby in view, bare floor around them"));
-    PLAY(road::stop_time(p));
+    // The clock stops a frame or more after the hand moves to its button:
+    // where the guests walked out of view meanwhile, the clock runs on.
+    for (int tries = 0;; ++tries) {
+        PLAY(p.wait_for(pictured, 300, "guests in the lobby in view, bare floor around them"));
+        PLAY(road::stop_time(p));
+        if (pictured())
+            break;
+        PLAY_REQUIRE(tries < 5, "guests in view once the clock stopped");
+        PLAY(p.click("TopMenuNormalSpeedButton"));
+    }
     pack_shots::Bmp shot;
     PLAY(picture_view(p, shot, "restaurant-guests.png"));
     const std::vector<Seen> guests = guests_in_view();

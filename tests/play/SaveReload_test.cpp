@@ -727,7 +727,9 @@ protected:
     }
 };
 
-class SameClicksDays5 : public SameClicks
+class SameClicksDays4 : public SameClicks
+{};
+class SameClicksDays6 : public SameClicks
 {};
 class SameClicksDays8 : public SameClicks
 {};
@@ -739,19 +741,24 @@ TEST_F(SameClicks, SaveTheSameBytesTwoDaysOn)
     play_leg(1, 2, nullptr);
 }
 
-TEST_F(SameClicksDays5, LoadedAndPlayedOnSaveTheSameBytesOnTheFifthDay)
+TEST_F(SameClicksDays4, LoadedAndPlayedOnSaveTheSameBytesOnTheFourthDay)
 {
-    play_leg(2, 3, "SameClicks");
+    play_leg(2, 2, "SameClicks");
+}
+
+TEST_F(SameClicksDays6, LoadedAndPlayedOnSaveTheSameBytesOnTheSixthDay)
+{
+    play_leg(3, 2, "SameClicksDays4");
 }
 
 TEST_F(SameClicksDays8, LoadedAndPlayedOnSaveTheSameBytesOnTheEighthDay)
 {
-    play_leg(3, 3, "SameClicksDays5");
+    play_leg(4, 2, "SameClicksDays6");
 }
 
 TEST_F(SameClicksDays10, LoadedAndPlayedOnSaveTheSameBytesTenDaysOn)
 {
-    play_leg(4, 2, "SameClicksDays8");
+    play_leg(5, 2, "SameClicksDays8");
 }
 
 } // namespace
