@@ -4,6 +4,7 @@
 #include "Services.h"
 #include "en/GameSys.h"
 #include "en/services/GameFlowServices.h"
+#include "ilib/AsyncFile.h"
 #include "r3u/R3u.h"
 #include "win32/Clock.h"
 #include "win32/Module.h"
@@ -46,9 +47,9 @@ constexpr int64_t time_scale = 20;
 // The frame clock's own time: a millisecond more at each reading of the
 // main thread since the last game step, so that waits for the next frame
 // end; what a frame reads depends only on what it did since its game step,
-// the same in every run (a wait for the file loader, whose number of turns
-// the machine decides, moves only its own frame's readings); other
-// threads read the clock as it stands.
+// the same in every run; other threads read the clock as it stands. With
+// it the files are read on the main thread: a model that a loader thread
+// brought in a frame sooner or later would change what its unit does.
 std::atomic<uint32_t> frame_clock_reads{0};
 std::thread::id main_thread;
 
@@ -124,6 +125,9 @@ int PlayShell::run(Script script, int max_frames)
     calendar_moment = calendar_seed;
     plat::set_tick_override(test_ticks);
     plat::set_file_time_override(test_calendar);
+    const int32_t io_mode = async_io.mode;
+    if (frame_clock)
+        async_io.mode = 0;
     bool started = false, closing = false;
     Player& p = player();
     flow_log_.on_call = [&](const std::string& call) {
@@ -158,6 +162,7 @@ int PlayShell::run(Script script, int max_frames)
     };
     const char* args[] = {"tavrin", "-sound", "0"};
     const int r = tavrin_entry(3, args);
+    async_io.mode = io_mode;
     flow_log_.on_call = nullptr;
     if (!started)
         p.fail("the program ran no game step");
