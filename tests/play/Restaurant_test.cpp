@@ -237,8 +237,22 @@ Script dinner(Player& p, Dinner& d)
     PLAY(road::read_staff_list(p, d.staff_list));
 }
 
+// The frame clock: when the first meal comes then depends on the frames
+// alone, not on how fast a busy machine loads the guests' models.
 class RestaurantDinner : public PlayShell
-{};
+{
+protected:
+    void SetUp() override
+    {
+        PlayShell::SetUp();
+        frame_clock = true;
+    }
+    void TearDown() override
+    {
+        frame_clock = false;
+        PlayShell::TearDown();
+    }
+};
 
 TEST_F(RestaurantDinner, AGuestOfTheLoadedInnEatsInTheRestaurantAndPays)
 {

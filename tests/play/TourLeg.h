@@ -12,12 +12,20 @@
 
 namespace play {
 
+// The legs run on the frame clock: what a screen shows after so many
+// frames is then the same however busy the machine is.
 class Tour : public PlayShell
 {
 protected:
+    void SetUp() override
+    {
+        PlayShell::SetUp();
+        frame_clock = true;
+    }
     void TearDown() override
     {
         tour::pictures = false;
+        frame_clock = false;
         PlayShell::TearDown();
     }
 

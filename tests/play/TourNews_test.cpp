@@ -189,23 +189,16 @@ int fresh_box()
     return -1;
 }
 
-// A box stays a quarter minute on the machine's clock, which the shell
-// runs twenty times as fast: here each frame measures the same time, and
-// once the news is in, half a second, so that a box stays the thirty
-// frames a person has to read and click it, on the gl device, where a
-// frame takes longer, as headless.
+// A box stays a quarter minute of the clock: on the tour's frame clock,
+// once the news is in, a frame measures half a second, so that a box stays
+// the thirty frames a person has to read and click it, on the gl device as
+// headless.
 class NewsBoxLeg : public NewsLeg<Tour>
 {
 protected:
-    void SetUp() override
-    {
-        NewsLeg<Tour>::SetUp();
-        frame_clock = true;
-    }
     void TearDown() override
     {
         frame_step_ms = 1000;
-        frame_clock = false;
         NewsLeg<Tour>::TearDown();
     }
 
