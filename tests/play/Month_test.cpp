@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 // legs shorter, as they run beside the most other tests; the legs' tests
 // are MonthDays1 and on, chained in the test list, whose count the build
 // gives: the month's 30 days.
-constexpr int leg_days[] = {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+constexpr int leg_days[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
 constexpr int legs = int(std::size(leg_days));
 static_assert(legs == TAVRIN_MONTH_LEGS, "one chained test a leg");
 constexpr int month_days = [] {
@@ -190,14 +190,16 @@ MONTH_LEG(14)
 MONTH_LEG(15)
 MONTH_LEG(16)
 MONTH_LEG(17)
+MONTH_LEG(18)
+MONTH_LEG(19)
 
 // The last leg, and what the whole run saw.
-class MonthDays18 : public MonthLeg
+class MonthDays20 : public MonthLeg
 {};
 
-TEST_F(MonthDays18, OverTheRunGuestsCameAteJudgedPaidAndLeft)
+TEST_F(MonthDays20, OverTheRunGuestsCameAteJudgedPaidAndLeft)
 {
-    static_assert(legs == 18, "the last leg's test follows the table");
+    static_assert(legs == 20, "the last leg's test follows the table");
     month::Ledger l;
     Days d;
     leg(legs, l, d);
