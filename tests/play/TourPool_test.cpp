@@ -82,8 +82,8 @@ Pool* land_pool()
     return f ? pool_sys.get(f->pool) : nullptr;
 }
 
-// The facility item of the laid tile of the land's pool nearest to the
-// middle of its tiles; none before a tile is laid.
+// The facility item of the first laid tile of the land's pool; none before
+// a tile is laid.
 ItemOutdoorFacility* pool_facility()
 {
     const Pool* pool = land_pool();
