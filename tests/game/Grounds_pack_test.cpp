@@ -1,7 +1,7 @@
 // The demo pack's pathway and pool tiles through the game's own tables:
 // every model the tile catalogues can name has its item and its cell
-// bitmap, the fence item is there, and the bitmaps read as their grids
-// draw them.
+// bitmap, a pool tile's item is the pool's outdoor facility, the fence item
+// is there, and the bitmaps read as their grids draw them.
 #include "PackTablesTest.h"
 
 #include "grounds/PathwayTileRes.h"
@@ -9,6 +9,7 @@
 #include "grounds/PoolSys.h"
 #include "grounds/PoolTileRes.h"
 #include "grounds/TileModel.h"
+#include "items/ItemDef.h"
 #include "items/ItemTables.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,9 @@ TEST_F(GroundsPackTest, EveryTileModelHasItsItemAndItsBitmap)
         SCOPED_TRACE(n);
         EXPECT_NE(PathTileModel::item_type(n), 0) << path;
         EXPECT_NE(PoolTileModel::item_type(n), 0) << pool;
+        // The facility whose window sets the pool's fee (class 66, type 209).
+        const ItemDef* d = item_res.row(PoolTileModel::item_type(n));
+        EXPECT_TRUE(d && d->class_id == 66 && d->type_id == 209) << pool;
         EXPECT_NE(pathway_tile_res.kind_map(pathway_tile_res.find_bitmap(path)), nullptr);
         EXPECT_NE(pool_tile_res.cells(pool_tile_res.find_bitmap(pool)), nullptr);
     }
