@@ -44,8 +44,7 @@ std::vector<Item*> placed_sofas()
 bool seat_on_screen(const Item& it, int32_t& x, int32_t& y)
 {
     const ItemDef* d = it.def();
-    return screen_of({it.position.x, it.position.y, it.position.z + (d ? d->box[5] : 0.0f)}, x,
-                     y);
+    return screen_of({it.position.x, it.position.y, it.position.z + (d ? d->box[5] : 0.0f)}, x, y);
 }
 
 struct Rgb
@@ -75,14 +74,17 @@ std::string text(const Rgb& c)
            ")";
 }
 
-// The diffuse colour words of the dyeable materials of an item's model.
-std::vector<uint32_t> dyeable_diffuse(const Item& it)
+// The tint and diffuse colour words of the dyeable materials of an item's
+// model: a dyeable material is drawn in its tint.
+std::vector<uint32_t> dyeable_colours(const Item& it)
 {
     std::vector<uint32_t> out;
     const Plane* mesh = it.actor ? it.actor->main_plane : nullptr;
     for (int32_t i = 0; mesh && i < mesh->material_count; ++i)
-        if (mesh->materials[i].material_flags & 0x04)
-            out.push_back(mesh->materials[i].diffuse);
+        if (const PlaneMaterial& m = mesh->materials[i]; m.material_flags & 0x04) {
+            out.push_back(m.tint);
+            out.push_back(m.diffuse);
+        }
     return out;
 }
 
@@ -114,15 +116,15 @@ Script dyed_sofa(Player& p)
     PLAY_REQUIRE(sofas.size() == 2, "two sofas placed, not " << sofas.size());
     Item& dyed = *sofas[0];
     Item& other = *sofas[1];
-    PLAY_REQUIRE(!dyeable_diffuse(dyed).empty(), "the sofa's model has dyeable materials");
-    const std::vector<uint32_t> own = dyeable_diffuse(other);
+    PLAY_REQUIRE(!dyeable_colours(dyed).empty(), "the sofa's model has dyeable materials");
+    const std::vector<uint32_t> own = dyeable_colours(other);
     Seats before;
     if (tour::pictures)
         PLAY(seats_pictured(p, dyed, other, "tour-dye-before.png", before));
 
     PLAY(tour::open_item_window(p, 6, 8));
-    PLAY(p.wait_for([] { return shown_control("ItemDetailDyeTab") != nullptr; }, 10,
-                    "the dye tab"));
+    PLAY(
+        p.wait_for([] { return shown_control("ItemDetailDyeTab") != nullptr; }, 10, "the dye tab"));
     PLAY(p.click("Std_ComboBoxStyle01Button"));
     PLAY(p.wait_for([] { return shown_named("ItemDetailDyeComboBoxRecord").size() > blue; }, 10,
                     "the dye rows"));
@@ -139,9 +141,10 @@ Script dyed_sofa(Player& p)
     const DyeColorRow* c = dye_color_res.row(blue);
     PLAY_REQUIRE(c, "the dye's row");
     const uint32_t word = 0xff000000u | uint32_t(c->red) << 16 | uint32_t(c->green) << 8 | c->blue;
-    for (uint32_t d : dyeable_diffuse(dyed))
+    for (uint32_t d : dyeable_colours(dyed))
         PLAY_REQUIRE(d == word, "the dyed sofa's material holds " << std::hex << d);
-    PLAY_REQUIRE(dyeable_diffuse(other) == own, "the other sofa's materials kept their colour");
+    PLAY_REQUIRE(dyed.actor->main_plane->flags & Plane::flag_tint, "the sofa drawn tinted");
+    PLAY_REQUIRE(dyeable_colours(other) == own, "the other sofa's materials kept their colour");
 
     if (!tour::pictures)
         co_return;
@@ -149,8 +152,8 @@ Script dyed_sofa(Player& p)
     PLAY(seats_pictured(p, dyed, other, "tour-dye-after.png", after));
     p.note("dyed seat " + text(before.dyed) + " -> " + text(after.dyed) + ", other seat " +
            text(before.other) + " -> " + text(after.other));
-    PLAY_REQUIRE(before.dyed.r > before.dyed.b, "the sofa drawn in its own warm colour first, "
-                                                    << text(before.dyed));
+    PLAY_REQUIRE(before.dyed.r > before.dyed.b,
+                 "the sofa drawn in its own warm colour first, " << text(before.dyed));
     PLAY_REQUIRE(after.dyed.b > after.dyed.r + 20 && after.dyed.b > after.dyed.g,
                  "the dyed sofa drawn blue, not " << text(after.dyed));
     const auto near = [](int a, int b) { return a - b <= 6 && b - a <= 6; };
