@@ -153,7 +153,7 @@ Script dyed_sofa(Player& p)
     p.note("dyed seat " + text(before.dyed) + " -> " + text(after.dyed) + ", other seat " +
            text(before.other) + " -> " + text(after.other));
     PLAY_REQUIRE(before.dyed.r > before.dyed.b,
-                 "the sofa drawn in its own warm colour first, " << text(before.dyed));
+                 "the seat found, in its pale cloth first, " << text(before.dyed));
     PLAY_REQUIRE(after.dyed.b > after.dyed.r + 20 && after.dyed.b > after.dyed.g,
                  "the dyed sofa drawn blue, not " << text(after.dyed));
     const auto near = [](int a, int b) { return a - b <= 6 && b - a <= 6; };
