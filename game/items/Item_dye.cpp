@@ -94,10 +94,15 @@ void Item::itemdye_apply_colours()
     // Device colour words: alpha, red, green, blue from the top byte down.
     const uint32_t colour =
         0xff000000u | uint32_t(dye->red) << 16 | uint32_t(dye->green) << 8 | uint32_t(dye->blue);
+    // A dyeable material is drawn tinted (texture times the draw colour, or
+    // the dye shader's colour), and its vertices carry their own colour, which
+    // the lighting takes in place of the diffuse: the tint is what shows.
     for (int32_t i = 0; i < mesh->material_count; ++i) {
         PlaneMaterial& m = mesh->materials[i];
-        if (m.material_flags & dyeable)
+        if (m.material_flags & dyeable) {
             m.diffuse = colour;
+            m.set_color(colour);
+        }
     }
     mesh->changed |= Plane::changed_materials;
 }

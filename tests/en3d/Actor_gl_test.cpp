@@ -90,4 +90,82 @@ TEST_F(ActorGlTest, TheBendingStripLeavesItsTopPixelsAsTheAnimationRuns)
     EXPECT_GT(at(bottom).sum(), 60);
 }
 
+// Two boxes of one model whose materials are made dyeable as a model file's
+// mirror section makes them: tinted shading (38, the texture times the draw
+// colour, then lit), the plane's tint on. The lit colour of these vertex-
+// coloured boxes takes the vertices' colour, not the material's diffuse;
+// what colours one box and not the other is its materials' tint.
+TEST_F(ActorGlTest, ADyeableBoxIsDrawnInItsTintAndNotInItsDiffuse)
+{
+    Texture* pale = solid(0xFFE6E6E6u);
+    Actor* boxes[2] = {place("BOX", nullptr, nullptr, pale), place("BOX", nullptr, nullptr, pale)};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(boxes[i], nullptr);
+        boxes[i]->set_position_xyz(i ? 1.5f : -1.5f, i ? -1.5f : 1.5f, 0.0f);
+        Plane* p = boxes[i]->main_plane;
+        ASSERT_NE(p, nullptr);
+        p->flags |= Plane::flag_tint;
+        for (int32_t m = 0; m < p->material_count; ++m) {
+            PlaneMaterial& mat = p->materials[m];
+            mat.material_flags |= PlaneMaterial::flag_mirror;
+            mat.shading_kind = 38;
+            mat.set_texture(1, pale);
+            mat.set_texture(2, pale);
+            mat.tint = 0xFFFFFFFFu;
+        }
+    }
+    sun_->heading = 0.0f;
+    sun_->pitch = 0.0f;
+    sun_->mark_dirty();
+    look({0, 0, 0}, quarter / 2, -0.5f, 11.0f);
+    // The lit -x faces, side by side across the view.
+    const D3DVECTOR left_face{-2.5f, 1.8f, 0.0f}, right_face{0.5f, -1.2f, 0.0f};
+    auto paint = [](Actor* a, uint32_t diffuse, uint32_t tint) {
+        Plane* p = a->main_plane;
+        for (int32_t m = 0; m < p->material_count; ++m) {
+            p->materials[m].diffuse = diffuse;
+            p->materials[m].tint = tint;
+        }
+        p->changed = 1;
+    };
+    constexpr uint32_t blue = 0xFF2846BEu; // 40, 70, 190
+    const struct
+    {
+        const char* what;
+        uint32_t diffuse, tint;
+        bool blue;
+    } cases[] = {
+        {"white", 0xFFFFFFFFu, 0xFFFFFFFFu, false},
+        {"blue diffuse", blue, 0xFFFFFFFFu, false},
+        {"blue tint", 0xFFFFFFFFu, blue, true},
+        {"both blue", blue, blue, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        paint(boxes[0], c.diffuse, c.tint);
+        shoot("actor_gl_dye.png");
+        const Rgb dyed = at(left_face), other = at(right_face);
+        SCOPED_TRACE(testing::Message()
+                     << "dyed " << dyed.r << "," << dyed.g << "," << dyed.b << " other " << other.r
+                     << "," << other.g << "," << other.b);
+        EXPECT_GT(other.sum(), 150);
+        EXPECT_NEAR(other.r, other.b, 8);
+        if (c.blue) {
+            EXPECT_GT(dyed.b, dyed.r * 3);
+            EXPECT_GT(dyed.b, dyed.g + 40);
+        } else {
+            EXPECT_NEAR(dyed.r, other.r, 8);
+            EXPECT_NEAR(dyed.b, other.b, 8);
+        }
+    }
+    // Unchanged planes are drawn in one batch of their definition, each
+    // with its own materials: still one blue box and one white.
+    boxes[0]->main_plane->changed = 0;
+    shoot("actor_gl_dye_batched.png");
+    const Rgb dyed = at(left_face), other = at(right_face);
+    EXPECT_GT(dyed.b, dyed.r * 3);
+    EXPECT_NEAR(other.r, other.b, 8);
+    EXPECT_GT(other.sum(), 150);
+}
+
 } // namespace

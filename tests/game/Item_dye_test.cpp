@@ -125,6 +125,7 @@ TEST_F(ItemDyeTest, OnlyDyeableMaterialsTakeTheColour)
     for (int i = 0; i < 4; ++i) {
         mesh.materials[i].material_flags = flags[i];
         mesh.materials[i].diffuse = 0x11223344u;
+        mesh.materials[i].tint = 0x55667788u;
     }
     Actor actor;
     actor.main_plane = &mesh;
@@ -135,10 +136,14 @@ TEST_F(ItemDyeTest, OnlyDyeableMaterialsTakeTheColour)
         SCOPED_TRACE(i);
         uint8_t bytes[4];
         std::memcpy(bytes, &mesh.materials[i].diffuse, 4);
-        if (flags[i] & 0x04)
+        // The tint is what a dyeable (tinted) material is drawn in.
+        if (flags[i] & 0x04) {
             EXPECT_EQ(std::memcmp(bytes, red_bytes, 4), 0);
-        else
+            EXPECT_EQ(mesh.materials[i].tint, mesh.materials[i].diffuse);
+        } else {
             EXPECT_EQ(mesh.materials[i].diffuse, 0x11223344u);
+            EXPECT_EQ(mesh.materials[i].tint, 0x55667788u);
+        }
     }
     EXPECT_NE(mesh.changed & Plane::changed_materials, 0);
 
@@ -150,6 +155,43 @@ TEST_F(ItemDyeTest, OnlyDyeableMaterialsTakeTheColour)
     actor.main_plane = &mesh;
     item.itemdye_apply_colours();
     EXPECT_EQ(mesh.materials[0].diffuse, 0xff5aa0ffu);
+    EXPECT_EQ(mesh.materials[0].tint, 0xff5aa0ffu);
+    // No dye (0) is white: the texture as it is.
+    item.itemdye_apply(0);
+    EXPECT_EQ(mesh.materials[2].tint, 0xffffffffu);
+}
+
+// Items of one model each draw their own copy of its materials: dyeing one
+// leaves the others and the model itself as they were.
+TEST_F(ItemDyeTest, ItemsOfOneModelAreDyedEachOnItsOwn)
+{
+    Plane model(1, 0);
+    model.init(0, 0, 2, 1);
+    model.materials[0].material_flags = 0x04;
+    model.materials[1].material_flags = 0x00;
+    const PlaneMaterial own = model.materials[0];
+    Actor actors[2];
+    Item other;
+    Item* items[2] = {&item, &other};
+    for (int i = 0; i < 2; ++i) {
+        actors[i].main_plane = Plane::clone(model, 1);
+        ASSERT_EQ(actors[i].main_plane->material_count, 2);
+        ASSERT_NE(actors[i].main_plane->materials, model.materials);
+        items[i]->actor = &actors[i];
+    }
+    item.itemdye_apply(1);
+    other.itemdye_apply(2);
+    other.itemdye_apply(0);
+    EXPECT_EQ(actors[0].main_plane->materials[0].tint, 0xffc80a14u);
+    EXPECT_EQ(actors[1].main_plane->materials[0].tint, 0xffffffffu);
+    EXPECT_EQ(model.materials[0].tint, own.tint);
+    EXPECT_EQ(model.materials[0].diffuse, own.diffuse);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(actors[i].main_plane->materials[1].tint, own.tint) << i;
+        items[i]->actor = nullptr;
+        delete actors[i].main_plane;
+        actors[i].main_plane = nullptr;
+    }
 }
 
 TEST_F(ItemDyeTest, SettingsCopyTheOtherItemsDye)
