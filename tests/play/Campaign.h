@@ -18,20 +18,7 @@ class DialogObject;
 namespace play::campaign {
 
 // A campaign's run: the clock moves on with the frames alone.
-class CampaignShell : public PlayShell
-{
-protected:
-    void SetUp() override
-    {
-        PlayShell::SetUp();
-        frame_clock = true;
-    }
-    void TearDown() override
-    {
-        frame_clock = false;
-        PlayShell::TearDown();
-    }
-};
+using CampaignShell = FrameClockShell;
 
 // The learning campaign's chapter n (1 to 9) started from the main menu;
 // the chapter's first page open.

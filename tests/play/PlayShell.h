@@ -69,4 +69,21 @@ private:
     GameFlowServices* inner_flow_ = nullptr;
 };
 
+// A run on the frame clock: what it sees after so many frames is the same
+// however busy the machine is.
+class FrameClockShell : public PlayShell
+{
+protected:
+    void SetUp() override
+    {
+        PlayShell::SetUp();
+        frame_clock = true;
+    }
+    void TearDown() override
+    {
+        frame_clock = false;
+        PlayShell::TearDown();
+    }
+};
+
 } // namespace play

@@ -237,22 +237,10 @@ Script dinner(Player& p, Dinner& d)
     PLAY(road::read_staff_list(p, d.staff_list));
 }
 
-// The frame clock: when the first meal comes then depends on the frames
+// On the frame clock, when the first meal comes depends on the frames
 // alone, not on how fast a busy machine loads the guests' models.
-class RestaurantDinner : public PlayShell
-{
-protected:
-    void SetUp() override
-    {
-        PlayShell::SetUp();
-        frame_clock = true;
-    }
-    void TearDown() override
-    {
-        frame_clock = false;
-        PlayShell::TearDown();
-    }
-};
+class RestaurantDinner : public FrameClockShell
+{};
 
 TEST_F(RestaurantDinner, AGuestOfTheLoadedInnEatsInTheRestaurantAndPays)
 {

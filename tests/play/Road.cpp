@@ -130,31 +130,6 @@ Script pick_in_column(Player& p, int kind, std::string name)
     PLAY(p.click_object(c->button(i)));
 }
 
-// The world point at the middle of the land cells of the plot the player
-// bought; false when it has none.
-bool bought_plot_centre(D3DVECTOR& at)
-{
-    for (int32_t n = 1; n <= place_list.count(); ++n) {
-        const Place* pl = place_list.get(n);
-        const Land* land = pl ? pl->get_land() : nullptr;
-        if (!land)
-            continue;
-        for (int32_t k = 1; k <= land->plot_count; ++k) {
-            const LandPlot* plot = land->get_plot(k);
-            int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
-            if (!plot || !plot->bought || plot->group != group_list.player_group_number ||
-                !land->plot_bounds(k, i0, j0, i1, j1))
-                continue;
-            float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
-            land->cell_to_world(i0, j0, ax, ay);
-            land->cell_to_world(i1 + 1, j1 + 1, bx, by);
-            at = {(ax + bx) / 2.0f, (ay + by) / 2.0f, pl->box_min.z};
-            return true;
-        }
-    }
-    return false;
-}
-
 // The view panned, as the pointer at the screen's lower edge pans it,
 // until the floor's cell shows clear of the windows.
 Script bring_into_view(Player& p, int32_t x, int32_t y)
@@ -317,7 +292,7 @@ Script click_bought_plot(Player& p)
     // The building follows the pointer: a click on the middle of the plot
     // the player bought builds it there.
     D3DVECTOR plot{};
-    PLAY_REQUIRE(bought_plot_centre(plot), "the player's plot");
+    PLAY_REQUIRE(bought_land(plot), "the player's plot");
     int32_t sx = 0, sy = 0;
     PLAY_REQUIRE(screen_of(plot, sx, sy), "the plot is on the screen");
     PLAY(p.hover_world(sx, sy));
@@ -637,6 +612,29 @@ Script open_hotel(Player& p)
     PLAY(p.click("OpenFirmButton"));
     PLAY(p.wait_for([] { return player_inn() && player_inn()->is_open(); }, 10, "the inn open"));
     p.note("the inn is open");
+}
+
+// The land of the player's bought plot and the world point at the middle
+// of the plot's cells; none when the player has no plot.
+const Land* bought_land(D3DVECTOR& middle)
+{
+    for (int32_t n = 1; n <= place_list.count(); ++n) {
+        const Place* pl = place_list.get(n);
+        const Land* land = pl ? pl->get_land() : nullptr;
+        for (int32_t k = 1; land && k <= land->plot_count; ++k) {
+            const LandPlot* plot = land->get_plot(k);
+            int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+            if (!plot || !plot->bought || plot->group != group_list.player_group_number ||
+                !land->plot_bounds(k, i0, j0, i1, j1))
+                continue;
+            float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+            land->cell_to_world(i0, j0, ax, ay);
+            land->cell_to_world(i1 + 1, j1 + 1, bx, by);
+            middle = {(ax + bx) / 2.0f, (ay + by) / 2.0f, pl->box_min.z};
+            return land;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace play::road

@@ -15,7 +15,9 @@
 class Firm;
 class Floor;
 class ItemListExBrowserLists;
+class Land;
 class Room;
+struct D3DVECTOR;
 
 namespace play::road {
 
@@ -27,6 +29,9 @@ struct Cells
 
 // The main menu's start: a new game in the town shown.
 Script start_a_game(Player& p);
+// The land of the player's bought plot, the world point at the middle of
+// the plot's cells put in middle; none when the player has no plot.
+const Land* bought_land(D3DVECTOR& middle);
 // The first free plot of the town's land bought from the plot list.
 Script buy_plot(Player& p);
 // The building in hand (a firm chosen in the land menu) placed by a click

@@ -12,21 +12,14 @@
 
 namespace play {
 
-// The legs run on the frame clock: what a screen shows after so many
-// frames is then the same however busy the machine is.
-class Tour : public PlayShell
+// The legs run on the frame clock.
+class Tour : public FrameClockShell
 {
 protected:
-    void SetUp() override
-    {
-        PlayShell::SetUp();
-        frame_clock = true;
-    }
     void TearDown() override
     {
         tour::pictures = false;
-        frame_clock = false;
-        PlayShell::TearDown();
+        FrameClockShell::TearDown();
     }
 
     void by_controls(std::function<Script(Player&)> leg, int max_frames)

@@ -44,34 +44,11 @@ std::string text_of(const char* name)
     return o && dialog_manager.find_text(o->id, t) ? t->get_text() : "";
 }
 
-// The land the player bought a plot of, with the world point at the middle
-// of that plot; none when the player has no plot.
-const Land* bought_land(D3DVECTOR& middle)
-{
-    for (int32_t n = 1; n <= place_list.count(); ++n) {
-        const Place* pl = place_list.get(n);
-        const Land* land = pl ? pl->get_land() : nullptr;
-        for (int32_t k = 1; land && k <= land->plot_count; ++k) {
-            const LandPlot* plot = land->get_plot(k);
-            int32_t i0 = 0, j0 = 0, i1 = 0, j1 = 0;
-            if (!plot || !plot->bought || plot->group != group_list.player_group_number ||
-                !land->plot_bounds(k, i0, j0, i1, j1))
-                continue;
-            float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
-            land->cell_to_world(i0, j0, ax, ay);
-            land->cell_to_world(i1 + 1, j1 + 1, bx, by);
-            middle = {(ax + bx) / 2.0f, (ay + by) / 2.0f, pl->box_min.z};
-            return land;
-        }
-    }
-    return nullptr;
-}
-
 // The floor of the land the player bought, where outdoor things stand.
 Floor* land_floor()
 {
     D3DVECTOR middle{};
-    const Land* land = bought_land(middle);
+    const Land* land = road::bought_land(middle);
     const Firm* owner = land ? firm_list.get(land->owner_firm()) : nullptr;
     return owner ? owner->get_outdoor_floor(1) : nullptr;
 }
@@ -129,7 +106,7 @@ Script pool_laid(Player& p)
     PLAY(p.wait_for([] { return land_tool() == LandEdit::tool_add_pool_tiles; }, 10,
                     "the pool tool in hand"));
     D3DVECTOR middle{};
-    PLAY_REQUIRE(bought_land(middle), "the player's plot");
+    PLAY_REQUIRE(road::bought_land(middle), "the player's plot");
     // A tile is 8 cells of 32 world units: the drag ends a tile further on
     // both axes.
     const D3DVECTOR end{middle.x + 256.0f, middle.y + 256.0f, middle.z};
