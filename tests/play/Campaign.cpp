@@ -2,10 +2,8 @@
 
 #include "PlayInput.h"
 
-#include "dialog/DialogManager.h"
 #include "en/GameSys.h"
 #include "en2d/DialogObject.h"
-#include "en2d/DialogText.h"
 #include "flow/Game.h"
 #include "flow/Tutorial.h"
 
@@ -102,13 +100,6 @@ Script start_from_browser(Player& p)
     PLAY(p.click("DuzavCampaignStartButton"));
     PLAY(p.wait_for([] { return game_sys.screen == GameSys::screen_game; }, 200, "the game"));
     co_await frames(10); // the bars take their state
-}
-
-std::string text_of(const char* name)
-{
-    const DialogObject* o = shown_control(name);
-    DialogText* t = nullptr;
-    return o && dialog_manager.find_text(o->id, t) ? t->get_text() : "";
 }
 
 bool arrows_rect(int32_t& l, int32_t& t, int32_t& r, int32_t& b)

@@ -58,9 +58,6 @@ Script click_on_page(Player& p, int page, std::string name);
 // Waits up to the frames for page `page` to open.
 Script page_opens(Player& p, int page, int max_frames = 20);
 
-// The text of the one shown control of that name; empty without one.
-std::string text_of(const char* name);
-
 // Where the page's arrows point this frame; false when they point nowhere.
 bool arrows_rect(int32_t& l, int32_t& t, int32_t& r, int32_t& b);
 

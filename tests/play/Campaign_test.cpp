@@ -52,8 +52,6 @@ protected:
     }
 };
 
-using c::text_of;
-
 float group_cash()
 {
     const Group* g = group_list.get(group_list.player_group_number);

@@ -68,7 +68,7 @@ Script last_offered(Player& p, int32_t& last)
             break;
     }
     last = c::title_number();
-    p.note("the browser offers up to \"" + c::text_of("DuzavCampaignMenuTitleText") + "\"");
+    p.note("the browser offers up to \"" + text_of("DuzavCampaignMenuTitleText") + "\"");
 }
 
 // The browser's arrows back to the row.

@@ -7,6 +7,7 @@
 #include "en/DisplayModes.h"
 #include "en/GameClock.h"
 #include "en2d/DialogObject.h"
+#include "en2d/DialogText.h"
 #include "en3d/Camera.h"
 #include "floors/Floor.h"
 #include "floors/FloorList.h"
@@ -99,6 +100,13 @@ DialogObject* shown_control(const char* name)
 {
     const std::vector<DialogObject*> found = shown_named(name);
     return found.size() == 1 ? found.front() : nullptr;
+}
+
+std::string text_of(const char* name)
+{
+    const DialogObject* o = shown_control(name);
+    DialogText* t = nullptr;
+    return o && dialog_manager.find_text(o->id, t) ? t->get_text() : "";
 }
 
 std::string unclickable(const DialogObject& o)

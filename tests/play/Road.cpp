@@ -44,13 +44,6 @@ bool shown(const char* name)
     return shown_control(name) != nullptr;
 }
 
-std::string text_of(const char* name)
-{
-    const DialogObject* o = shown_control(name);
-    DialogText* t = nullptr;
-    return o && dialog_manager.find_text(o->id, t) ? t->get_text() : "";
-}
-
 Group* player_group()
 {
     return group_list.get(group_list.player_group_number);

@@ -590,8 +590,6 @@ INSTANTIATE_TEST_SUITE_P(Sections, DamagedSave, testing::Range(0, damage_groups)
 
 namespace {
 
-// The same clicks on the same seed, twice: the road's hotel built and
-// opened, a day played with its first guests, the game saved.
 // The two runs of the same clicks, in legs handed on through saves: each
 // leg starts the test program twice, one side a process, and compares the
 // two sides' saves.

@@ -8,9 +8,7 @@
 #include "TourSteps.h"
 
 #include "build/LandEdit.h"
-#include "dialog/DialogManager.h"
 #include "en2d/DialogObject.h"
-#include "en2d/DialogText.h"
 #include "firms/Firm.h"
 #include "firms/FirmList.h"
 #include "firms/Group.h"
@@ -35,13 +33,6 @@ using tour::shoot;
 bool shown(const char* name)
 {
     return shown_control(name) != nullptr;
-}
-
-std::string text_of(const char* name)
-{
-    const DialogObject* o = shown_control(name);
-    DialogText* t = nullptr;
-    return o && dialog_manager.find_text(o->id, t) ? t->get_text() : "";
 }
 
 // The floor of the land the player bought, where outdoor things stand.
