@@ -74,6 +74,23 @@ set(TAVRIN_TEST_PCH
 # object's compile time under the sanitizers. The builds without it (CI's
 # GCC check, the run build) still show a source that misses an include.
 option(TAVRIN_LIBRARY_PCH "Precompile the standard headers for the libraries" ${TAVRIN_TESTS})
+set(TAVRIN_LIBRARIES platform ilib en en3d en2d enfx enpath ensound dialog game interface tavrin_entry)
+
+# The play-throughs and screen tests spend their time in the libraries, where
+# -O0 leaves every small accessor a call; at -O1 the sanitizers still report
+# and those tests run two to three times as fast.
+option(TAVRIN_LIBRARY_O1 "Optimize the libraries of a debug build at -O1" OFF)
+function(tavrin_optimize_libraries)
+  if(NOT TAVRIN_LIBRARY_O1)
+    return()
+  endif()
+  foreach(lib IN LISTS TAVRIN_LIBRARIES)
+    if(TARGET ${lib})
+      target_compile_options(${lib} PRIVATE -O1)
+    endif()
+  endforeach()
+endfunction()
+
 function(tavrin_precompile_libraries)
   if(NOT TAVRIN_LIBRARY_PCH)
     return()
@@ -81,7 +98,7 @@ function(tavrin_precompile_libraries)
   set(headers ${TAVRIN_TEST_PCH})
   list(REMOVE_ITEM headers <gtest/gtest.h>)
   list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE pch)
-  foreach(lib IN ITEMS platform ilib en en3d en2d enfx enpath ensound dialog game interface tavrin_entry)
+  foreach(lib IN LISTS TAVRIN_LIBRARIES)
     if(NOT TARGET ${lib})
       continue()
     endif()

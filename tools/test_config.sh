@@ -2,7 +2,8 @@
 # fuzz.sh: clang with AddressSanitizer and UndefinedBehaviorSanitizer, the
 # libraries also carrying libFuzzer's coverage counters, so that the test
 # programs and the fuzz targets link the same library objects, built as
-# shared libraries so that each program stays small. Under CI,
+# shared libraries so that each program stays small, and optimized at -O1,
+# where the play-throughs spend their time. Under CI,
 # warnings are errors and the objects carry line tables only.
 # TAVRIN_TEST_CMAKE_ARGS adds settings (for example a compiler launcher).
 
@@ -23,6 +24,6 @@ tavrin_configure_tests() {
   fi
   # shellcheck disable=SC2086
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON -DTAVRIN_TESTS=ON -DTAVRIN_SHARED_LIBS=ON \
+    -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_FUZZ=ON -DTAVRIN_LIBRARY_O1=ON -DTAVRIN_TESTS=ON -DTAVRIN_SHARED_LIBS=ON \
     -DTAVRIN_WERROR="$werror" "${ci[@]}" ${TAVRIN_TEST_CMAKE_ARGS:-} "$@"
 }
