@@ -23,23 +23,28 @@ struct Bmp
 {
     int width = 0, height = 0;
     std::string bytes;
+    // The rows' layout, read once by read_bmp: at() runs per pixel in the
+    // tests' own code, which the test build keeps at -O0.
+    int bpp = 0, pitch = 0;
+    size_t offset = 0;
     uint32_t at(int x, int y) const // 0xRRGGBB
     {
-        const int bpp = uint8_t(bytes[28]) / 8;
-        const int pitch = (width * bpp + 3) & ~3;
-        const size_t offset = uint32_t(uint8_t(bytes[10])) | uint32_t(uint8_t(bytes[11])) << 8 |
-                              uint32_t(uint8_t(bytes[12])) << 16;
-        const size_t p = offset + size_t(height - 1 - y) * size_t(pitch) + size_t(x) * size_t(bpp);
-        return uint32_t(uint8_t(bytes[p + 2])) << 16 | uint32_t(uint8_t(bytes[p + 1])) << 8 |
-               uint8_t(bytes[p]);
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + offset +
+                        size_t(height - 1 - y) * size_t(pitch) + size_t(x) * size_t(bpp);
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
 };
 
 inline Bmp read_bmp(const std::string& path)
 {
     Bmp b;
-    std::ifstream in(path, std::ios::binary);
-    b.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0)
+        return b;
+    b.bytes.resize(size_t(size));
+    in.seekg(0);
+    in.read(b.bytes.data(), std::streamsize(b.bytes.size()));
     if (b.bytes.size() < 54 || b.bytes[0] != 'B')
         return b;
     auto i32 = [&b](size_t at) {
@@ -49,6 +54,10 @@ inline Bmp read_bmp(const std::string& path)
     };
     b.width = i32(18);
     b.height = std::abs(i32(22));
+    b.bpp = uint8_t(b.bytes[28]) / 8;
+    b.pitch = (b.width * b.bpp + 3) & ~3;
+    b.offset = uint32_t(uint8_t(b.bytes[10])) | uint32_t(uint8_t(b.bytes[11])) << 8 |
+               uint32_t(uint8_t(b.bytes[12])) << 16;
     return b;
 }
 

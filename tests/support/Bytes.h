@@ -5,13 +5,20 @@
 #include <cstddef>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 
+// Read at once: a character at a time costs seconds for a screenshot in the
+// test build's own code, which is not optimized.
 inline std::string contents(const std::string& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0)
+        return {};
+    std::string s(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    in.read(s.data(), std::streamsize(s.size()));
+    return s;
 }
 
 inline std::string bytes(std::initializer_list<int> list)
