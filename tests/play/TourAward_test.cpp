@@ -15,13 +15,9 @@
 #include "en/GameClock.h"
 #include "en2d/DialogObject.h"
 #include "en2d/DialogText.h"
-#include "firms/Firm.h"
 #include "floors/Floor.h"
 #include "flow/AwardList.h"
 #include "flow/FlowTables.h"
-#include "flow/Game.h"
-#include "items/Item.h"
-#include "items/ItemDef.h"
 #include "menu/i_awardbox.h"
 #include "menu/i_menu.h"
 #include "menu/i_menuset.h"
@@ -58,9 +54,9 @@ struct Piece
     int32_t x, y; // cells from the room's corner
 };
 
-// One of each piece of furniture a sauna takes, in rows three cells apart
-// so that each keeps the cells its users stand on, and plants for the
-// look of the room.
+// One of each piece of furniture a sauna takes (the desk and the reading
+// table come in their sets), in rows three cells apart so that each keeps
+// the cells its users stand on, and plants, whose quality lifts the room's.
 const Piece pieces[] = {
     {"ARMCHAIR", "ARMCHAIR", "DEMO\\ARMCHAIR01", 1, 11},
     {"SHELF", "BOOKSHELF", "DEMO\\BOOKSHELF01", 4, 11},
@@ -147,8 +143,9 @@ const Layout* sauna_layout()
     return r ? layout_list.get(r->layout) : nullptr;
 }
 
-// The sauna drawn and furnished: its door and wall lamp, the pieces, and
-// the two sets of baths and of the rest garden, each one click.
+// The sauna drawn and furnished: its door, the two sets of baths and of
+// the rest garden that bring what a sauna does not list itself, each one
+// click, then the pieces.
 Script perfect_sauna(Player& p)
 {
     PLAY(road::new_inn(p, "Award Inn"));
