@@ -4,6 +4,7 @@
 // box names the award, its button to the list opens the company
 // information on its awards page, and its close button puts it away
 // (TourLeg.h).
+#include "LegSave.h"
 #include "PlayShell.h"
 #include "Road.h"
 #include "RoadRestaurant.h"
@@ -11,10 +12,7 @@
 #include "TourSteps.h"
 
 #include "detail/i_infosubmenucompanyinfo.h"
-#include "dialog/DialogManager.h"
 #include "en/GameClock.h"
-#include "en2d/DialogObject.h"
-#include "en2d/DialogText.h"
 #include "floors/Floor.h"
 #include "flow/AwardList.h"
 #include "flow/FlowTables.h"
@@ -24,13 +22,10 @@
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
 
-#include "support/SaveBytes.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -93,49 +88,6 @@ const Piece pieces[] = {
     {"DECOR", "DECOR", "DEMO\\PLANT01", 22, 18},
 };
 
-// The room type list's row of that name while it lies whole inside the
-// list's window, where it takes a click; none otherwise.
-const DialogObject* room_type_row(const std::string& type_name)
-{
-    const DialogObject* window = shown_control("RoomTypeListPanelGroupWindow");
-    for (DialogObject* t : shown_named("RoomListPanelTypeText")) {
-        DialogText* text = nullptr;
-        DialogObject* r = nullptr;
-        if (window && dialog_manager.find_text(t->id, text) && text->get_text() == type_name &&
-            dialog_manager.find(t->get_parent_id(), r) && r->rect.y1 >= window->rect.y1 &&
-            r->rect.y2 <= window->rect.y2)
-            return r;
-    }
-    return nullptr;
-}
-
-// A room of the type drawn over the cells, its row found further down the
-// room type list than the first rows it shows.
-Script draw_listed_room(Player& p, std::string type_name, road::Cells c)
-{
-    Floor* f = viewed_floor();
-    PLAY_REQUIRE(f, "a floor in view");
-    if (!shown("ItemMenu"))
-        PLAY(p.click("ItemButton"));
-    // The floor selected offers its room types.
-    PLAY(road::click_cell(p, float(f->width) - 2.5f, float(f->height) / 2.0f));
-    PLAY(p.click("ItemMenuRoomButton"));
-    PLAY(p.wait_for([] { return shown("RoomTypeListPanelGroupDown"); }, 10, "the room types"));
-    for (int i = 0; i < 20 && !room_type_row(type_name); ++i)
-        PLAY(p.click("RoomTypeListPanelGroupDown"));
-    PLAY_REQUIRE(room_type_row(type_name), "\"" << type_name << "\" in the room types");
-    PLAY(p.click_object(room_type_row(type_name)));
-    PLAY(p.click("RoomIDListNewRoomB"));
-    const int32_t rooms = room_list.count();
-    int32_t ax = 0, ay = 0, bx = 0, by = 0;
-    PLAY_REQUIRE(screen_of_cell(*f, float(c.x1) + 0.5f, float(c.y1) + 0.5f, ax, ay) &&
-                     screen_of_cell(*f, float(c.x2) + 0.5f, float(c.y2) + 0.5f, bx, by),
-                 "the room's corners are on the screen");
-    PLAY(p.drag_world(ax, ay, bx, by));
-    PLAY(p.wait_for([&] { return room_list.count() > rooms; }, 10, type_name + " drawn"));
-    PLAY(p.click("RoomDetailCloseButton"));
-}
-
 const Layout* sauna_layout()
 {
     const Floor* f = viewed_floor();
@@ -149,7 +101,7 @@ const Layout* sauna_layout()
 Script perfect_sauna(Player& p)
 {
     PLAY(road::new_inn(p, "Award Inn"));
-    PLAY(draw_listed_room(p, "Sauna", sauna));
+    PLAY(road::draw_room(p, "Sauna", sauna));
     const int32_t mx = (sauna.x1 + sauna.x2) / 2, my = (sauna.y1 + sauna.y2) / 2;
     PLAY(road::place_item_from(p, mx, my, "DOOR", "DOOR", "DEMO\\DOOR01", mx, sauna.y2));
     PLAY(road::place_set(p, mx, my, "SAUNA", "SAUNABENCH", "DEMO\\SAUNASET01", sauna.x1 + 11,
@@ -168,48 +120,18 @@ Script perfect_sauna(Player& p)
     PLAY_REQUIRE(l->quality_rating() >= 100, "the sauna rated " << l->quality_rating());
 }
 
-std::string kept(const std::string& leg, const std::string& file)
-{
-    return std::string(TAVRIN_TEST_OUTPUT_DIR) + "/" + leg + "/" + file;
-}
-
-// The game saved under the name with the clock stopped, its file kept for
-// the next leg.
-Script save_and_keep(Player& p, std::string name, std::string leg, std::string file)
-{
-    PLAY(road::stop_time(p));
-    std::string written;
-    PLAY(road::save_game(p, name, written));
-    const std::vector<uint8_t> bytes = save_bytes::of_file(written);
-    PLAY_REQUIRE(!bytes.empty(), "the save " << written);
-    save_bytes::to_file(kept(leg, file), bytes);
-}
-
-// A leg that starts from the save an earlier leg kept, put among the
-// user's saves.
-template <class Base> class AwardLeg : public Base
-{
-protected:
-    void take_save(const std::string& from, const std::string& file)
-    {
-        const std::vector<uint8_t> bytes = save_bytes::of_file(kept(from, file));
-        ASSERT_FALSE(bytes.empty()) << "the save " << file << " of " << from;
-        save_bytes::to_file(this->user_dir() + "/SAVE/GAME/" + file, bytes);
-    }
-};
-
 // The inn with its perfect sauna opened and saved on its first morning.
 class TourAwardRoom : public FrameClockShell
 {};
 
 TEST_F(TourAwardRoom, ThePerfectSaunaIsBuiltByClicksAndTheInnOpened)
 {
-    fs::remove(kept("TourAwardRoom", "AWARDINN1.SAV"));
+    fs::remove(leg_save::kept("TourAwardRoom", "AWARDINN1.SAV"));
     Player& p = player();
     auto leg = [](Player& p) -> Script {
         PLAY(perfect_sauna(p));
         PLAY(road::open_hotel(p));
-        PLAY(save_and_keep(p, "AwardInn1", "TourAwardRoom", "AWARDINN1.SAV"));
+        PLAY(leg_save::save_and_keep(p, "AwardInn1", "TourAwardRoom", "AWARDINN1.SAV"));
     };
     EXPECT_EQ(run(leg(p), 2400), 0);
     EXPECT_TRUE(p.ok);
@@ -218,18 +140,18 @@ TEST_F(TourAwardRoom, ThePerfectSaunaIsBuiltByClicksAndTheInnOpened)
 // The award box stays a minute of the frame clock: at a reading pace a
 // frame measures half a second, so that the box stays the frames a person
 // needs to read and click it.
-class AwardBoxLeg : public AwardLeg<Tour>
+class AwardBoxLeg : public Tour
 {
 protected:
     void SetUp() override
     {
-        AwardLeg<Tour>::SetUp();
-        take_save("TourAwardRoom", "AWARDINN1.SAV");
+        Tour::SetUp();
+        leg_save::take(user_dir(), "TourAwardRoom", "AWARDINN1.SAV");
     }
     void TearDown() override
     {
         frame_step_ms = 1000;
-        AwardLeg<Tour>::TearDown();
+        Tour::TearDown();
     }
 
 public:
