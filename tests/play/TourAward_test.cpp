@@ -138,8 +138,8 @@ TEST_F(TourAwardRoom, ThePerfectSaunaIsBuiltByClicksAndTheInnOpened)
 }
 
 // The award box stays a minute of the frame clock: at a reading pace a
-// frame measures half a second, so that the box stays the frames a person
-// needs to read and click it.
+// frame measures a quarter of a second, so that the box stays the frames a
+// person needs to read and click it.
 class AwardBoxLeg : public Tour
 {
 protected:
