@@ -342,7 +342,24 @@ Script click_cell(Player& p, float x, float y)
 
 namespace {
 
-// The room type list of the floor selected, its row of that name clicked.
+// The room type list's row of that name while it lies whole inside the
+// list's window, where it takes a click; none otherwise.
+const DialogObject* room_type_row(const std::string& type_name)
+{
+    const DialogObject* window = shown_control("RoomTypeListPanelGroupWindow");
+    for (DialogObject* t : shown_named("RoomListPanelTypeText")) {
+        DialogText* text = nullptr;
+        DialogObject* r = nullptr;
+        if (window && dialog_manager.find_text(t->id, text) && text->get_text() == type_name &&
+            dialog_manager.find(t->get_parent_id(), r) && r->rect.y1 >= window->rect.y1 &&
+            r->rect.y2 <= window->rect.y2)
+            return r;
+    }
+    return nullptr;
+}
+
+// The room type list of the floor selected, its row of that name clicked;
+// a row below the list's window is brought into it by the down arrow.
 Script choose_room_type(Player& p, const std::string& type_name)
 {
     Floor* f = viewed_floor();
@@ -354,21 +371,12 @@ Script choose_room_type(Player& p, const std::string& type_name)
     // The floor selected offers its room types.
     PLAY(click_cell(p, float(f->width) - 2.5f, float(f->height) / 2.0f));
     PLAY(p.click("ItemMenuRoomButton"));
-    const DialogObject* row = nullptr;
-    PLAY(p.wait_for(
-        [&] {
-            for (DialogObject* t : shown_named("RoomListPanelTypeText")) {
-                DialogText* text = nullptr;
-                DialogObject* r = nullptr;
-                if (dialog_manager.find_text(t->id, text) && text->get_text() == type_name &&
-                    dialog_manager.find(t->get_parent_id(), r)) {
-                    row = r;
-                    return true;
-                }
-            }
-            return false;
-        },
-        10, "\"" + type_name + "\" in the room types"));
+    for (int i = 0; i < 10 && !room_type_row(type_name); ++i)
+        co_await frames(1);
+    for (int i = 0; i < 20 && !room_type_row(type_name) && shown("RoomTypeListPanelGroupDown"); ++i)
+        PLAY(p.click("RoomTypeListPanelGroupDown"));
+    const DialogObject* row = room_type_row(type_name);
+    PLAY_REQUIRE(row, "\"" << type_name << "\" in the room types");
     PLAY(p.click_object(row));
 }
 

@@ -5,6 +5,7 @@
 // the seventh noon, where the advice about the restaurant slides in over
 // the lobby. Each leg hands the game on through the save and load screens
 // (TourLeg.h).
+#include "LegSave.h"
 #include "PlayShell.h"
 #include "Road.h"
 #include "TourLeg.h"
@@ -22,24 +23,16 @@
 #include "rooms/Room.h"
 #include "screens/i_messagenewsbox.h"
 
-#include "support/SaveBytes.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
 using namespace play;
 using tour::shoot;
 namespace fs = std::filesystem;
-
-std::string kept(const std::string& test, const std::string& file)
-{
-    return std::string(TAVRIN_TEST_OUTPUT_DIR) + "/" + test + "/" + file;
-}
 
 // A leg that starts from the save an earlier leg kept, put among the
 // user's saves.
@@ -48,21 +41,14 @@ template <class Base> class NewsLeg : public Base
 protected:
     void take_save(const std::string& from, const std::string& file)
     {
-        const std::vector<uint8_t> bytes = save_bytes::of_file(kept(from, file));
-        ASSERT_FALSE(bytes.empty()) << "the save " << file << " of " << from;
-        save_bytes::to_file(this->user_dir() + "/SAVE/GAME/" + file, bytes);
+        leg_save::take(this->user_dir(), from, file);
     }
 
 public:
     // The game saved under the name, kept for the next leg.
     static Script save_and_keep_as(Player& p, std::string name, std::string leg, std::string file)
     {
-        PLAY(road::stop_time(p));
-        std::string written;
-        PLAY(road::save_game(p, name, written));
-        const std::vector<uint8_t> bytes = save_bytes::of_file(written);
-        PLAY_REQUIRE(!bytes.empty(), "the save " << written);
-        save_bytes::to_file(kept(leg, file), bytes);
+        PLAY(leg_save::save_and_keep(p, name, leg, file));
     }
 };
 
@@ -79,7 +65,7 @@ class TourNewsInn : public NewsLeg<PlayShell>
 
 TEST_F(TourNewsInn, TheInnWithARestaurantIsOpenedPlayedADayAndSaved)
 {
-    fs::remove(kept("TourNewsInn", "NEWSINN1.SAV"));
+    fs::remove(leg_save::kept("TourNewsInn", "NEWSINN1.SAV"));
     Player& p = player();
     auto leg = [](Player& p) -> Script {
         PLAY(inn_with_restaurant(p));
@@ -115,7 +101,7 @@ protected:
     {
         const std::string leg =
             ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
-        fs::remove(kept(leg, "NEWSINN" + std::to_string(to) + ".SAV"));
+        fs::remove(leg_save::kept(leg, "NEWSINN" + std::to_string(to) + ".SAV"));
         take_save(before, "NEWSINN" + std::to_string(from) + ".SAV");
         Player& p = player();
         EXPECT_EQ(run(to_minute_of(p, from, day, minute, to, leg), 1200), 0);
