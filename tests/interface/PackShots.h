@@ -6,6 +6,7 @@
 #include "dialog/DialogManager.h"
 #include "en/KeyState.h"
 #include "menu/i_menu.h"
+#include "support/Bytes.h"
 #include "support/PngFile.h"
 #include "win32/Clock.h"
 
@@ -38,13 +39,7 @@ struct Bmp
 inline Bmp read_bmp(const std::string& path)
 {
     Bmp b;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in.tellg();
-    if (!in || size < 0)
-        return b;
-    b.bytes.resize(size_t(size));
-    in.seekg(0);
-    in.read(b.bytes.data(), std::streamsize(b.bytes.size()));
+    b.bytes = contents(path);
     if (b.bytes.size() < 54 || b.bytes[0] != 'B')
         return b;
     auto i32 = [&b](size_t at) {

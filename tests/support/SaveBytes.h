@@ -3,6 +3,8 @@
 // first differ, named by section; and a save's file read and written whole.
 #pragma once
 
+#include "support/Bytes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,14 +20,8 @@ constexpr size_t header_size = 213;
 // The file's bytes; none when it cannot be read.
 inline std::vector<uint8_t> of_file(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in.tellg();
-    if (!in || size < 0)
-        return {};
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bytes;
+    const std::string bytes = contents(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 // The bytes as the whole file, its folders made first.
