@@ -17,11 +17,6 @@ namespace {
 
 constexpr int settle = 2;
 
-bool shown(const char* name)
-{
-    return shown_control(name) != nullptr;
-}
-
 // The control a person's pointer at the point is over, as the dialogs
 // route it; none over the bare backdrop.
 Script point_at(Player& p, int32_t x, int32_t y, const DialogObject*& over)

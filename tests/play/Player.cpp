@@ -102,11 +102,17 @@ DialogObject* shown_control(const char* name)
     return found.size() == 1 ? found.front() : nullptr;
 }
 
+bool shown(const char* name)
+{
+    return shown_control(name) != nullptr;
+}
+
 std::string text_of(const char* name)
 {
     const DialogObject* o = shown_control(name);
     DialogText* t = nullptr;
-    return o && dialog_manager.find_text(o->id, t) ? t->get_text() : "";
+    // A text block not yet given its text holds none.
+    return o && dialog_manager.find_text(o->id, t) && t->get_text() ? t->get_text() : "";
 }
 
 std::string unclickable(const DialogObject& o)

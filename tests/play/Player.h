@@ -70,6 +70,8 @@ Player& player();
 std::vector<DialogObject*> shown_named(const char* name);
 // The one shown object of that name; null when there is none or several.
 DialogObject* shown_control(const char* name);
+// Whether exactly one object of that name is shown.
+bool shown(const char* name);
 // The text of the one shown control of that name; empty without one.
 std::string text_of(const char* name);
 // Why a person could not click the object: empty when it is shown,

@@ -39,11 +39,6 @@ namespace play::road {
 
 namespace {
 
-bool shown(const char* name)
-{
-    return shown_control(name) != nullptr;
-}
-
 Group* player_group()
 {
     return group_list.get(group_list.player_group_number);

@@ -19,11 +19,6 @@ namespace play::road {
 
 namespace {
 
-bool shown(const char* name)
-{
-    return shown_control(name) != nullptr;
-}
-
 // A row of the room type list's area list whose name text is the one asked.
 const DialogObject* area_row(const std::string& name)
 {
@@ -45,13 +40,6 @@ bool held(const char* name)
 }
 
 } // namespace
-
-std::string shown_text(const char* name)
-{
-    const DialogObject* o = shown_control(name);
-    DialogText* t = nullptr;
-    return o && dialog_manager.find_text(o->id, t) && t->get_text() ? t->get_text() : "";
-}
 
 int32_t clerks_of_inn()
 {
@@ -167,13 +155,13 @@ Script fill_menu_card(Player& p, const Room& r)
         PLAY(p.click(course));
         co_await frames(2);
         // Through the course's dishes until the first comes round again.
-        const std::string first = shown_text("FoodDetailNameText");
+        const std::string first = text_of("FoodDetailNameText");
         for (int i = 0; i < 20 && !first.empty(); ++i) {
             if (!held("FoodDetailAddRemoveButton"))
                 PLAY(p.click("FoodDetailAddRemoveButton"));
             PLAY(p.click("FoodDetailNextButton"));
             co_await frames(2);
-            if (shown_text("FoodDetailNameText") == first)
+            if (text_of("FoodDetailNameText") == first)
                 break;
         }
     }
@@ -192,7 +180,7 @@ Script hire_server(Player& p, const Room& r)
     PLAY(p.wait_for([&] { return room->staff_count_b > servers; }, 10, "a server hired"));
     PLAY(p.wait_for(
         [&] {
-            return shown_text("RoomRestaurantDetailNumServerValueText") ==
+            return text_of("RoomRestaurantDetailNumServerValueText") ==
                    std::to_string(room->staff_count_b);
         },
         5, "the window showing the servers"));
@@ -215,11 +203,11 @@ Script hire_clerk(Player& p, int32_t x, int32_t y)
     PLAY(p.wait_for([&] { return desk->staff_count > clerks; }, 10, "a clerk hired"));
     PLAY(p.wait_for(
         [desk] {
-            return shown_text("ItemDetailFrontDeskClerkNumValueText") ==
+            return text_of("ItemDetailFrontDeskClerkNumValueText") ==
                    std::to_string(desk->staff_count);
         },
         5, "the window showing the clerks"));
-    p.note("clerks at the desk: " + shown_text("ItemDetailFrontDeskClerkNumValueText"));
+    p.note("clerks at the desk: " + text_of("ItemDetailFrontDeskClerkNumValueText"));
     PLAY(p.click("ItemDetailCloseButton"));
 }
 
@@ -235,7 +223,7 @@ Script raise_rate(Player& p, const Room& r, int steps)
     for (int i = 0; i < steps; ++i)
         PLAY(p.click("RoomGuestDetailInfoTabRateIncButton"));
     PLAY(p.wait_for([&] { return l->price > price; }, 10, "the rate raised"));
-    p.note("the guest rooms' rate: " + shown_text("RoomGuestDetailInfoTabRateValueText"));
+    p.note("the guest rooms' rate: " + text_of("RoomGuestDetailInfoTabRateValueText"));
     PLAY(p.click("RoomDetailCloseButton"));
 }
 
@@ -294,7 +282,7 @@ Script read_revenue(Player& p, const Room& r, std::string& revenue)
     PLAY(p.wait_for([] { return shown("RoomFinanceDetail_RevenueVText"); }, 10,
                     "the restaurant's income page"));
     co_await frames(2);
-    revenue = shown_text("RoomFinanceDetail_RevenueVText");
+    revenue = text_of("RoomFinanceDetail_RevenueVText");
     p.note("the restaurant's revenue this month: " + revenue);
     PLAY(p.click("RoomDetailCloseButton"));
 }

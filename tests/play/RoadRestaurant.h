@@ -60,8 +60,6 @@ int32_t clerks_of_inn();
 ItemFrontDesk* desk_at(const Floor& f, int32_t x, int32_t y);
 // The player's inn's restaurant; none when it has none.
 RoomKind2* inn_restaurant();
-// The text of the one shown control of that name; empty when none.
-std::string shown_text(const char* name);
 // The first number in a text, its thousands' commas skipped; -1 when it
 // has none.
 int32_t leading_number(const std::string& s);

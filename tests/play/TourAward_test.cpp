@@ -33,11 +33,6 @@ using namespace play;
 using tour::shoot;
 namespace fs = std::filesystem;
 
-bool shown(const char* name)
-{
-    return shown_control(name) != nullptr;
-}
-
 // The sauna: 25 x 20 cells of the lobby, the space rating's full 500.
 constexpr road::Cells sauna{8, 3, 32, 22};
 
@@ -189,9 +184,9 @@ Script award_shown(Player& p)
     PLAY_REQUIRE(won->type >= 2 && won->type <= award_res.count, "award type " << won->type);
     const AwardRow* row = boxed_award();
     PLAY_REQUIRE(row, "the award's row");
-    PLAY_REQUIRE(road::shown_text("AwardBox_Top_Text") == row->text3,
-                 "the box reads \"" << road::shown_text("AwardBox_Top_Text") << "\", not \""
-                                    << row->text3 << "\"");
+    PLAY_REQUIRE(text_of("AwardBox_Top_Text") == row->text3,
+                 "the box reads \"" << text_of("AwardBox_Top_Text") << "\", not \"" << row->text3
+                                    << "\"");
     PLAY(shoot(p, "AwardBox", "award-box", tour::shows_marks_in("AwardBox_Top_Text")));
 }
 
@@ -213,7 +208,7 @@ Script award_to_list(Player& p)
         [&] {
             const auto names = shown_named("InfoSubMenuCompanyInfoAwardsListRecordText01");
             return names.size() == 1 &&
-                   road::shown_text("InfoSubMenuCompanyInfoAwardsListRecordText01") == title;
+                   text_of("InfoSubMenuCompanyInfoAwardsListRecordText01") == title;
         },
         10, "one row naming \"" + title + "\""));
     PLAY(shoot(p, "InfoMenu", "award-list",

@@ -25,11 +25,6 @@ using tour::double_click_cell;
 using tour::item_window;
 using tour::shoot;
 
-bool shown(const char* name)
-{
-    return shown_control(name) != nullptr;
-}
-
 // The question of the popup on screen answered with the button of that
 // ending ("YesButton", "NoButton", "OkButton"), the popup pictured first.
 Script answer_popup(Player& p, const char* ending, std::string picture)

@@ -32,11 +32,6 @@ using namespace play;
 using tour::an_inn_entered;
 using tour::shoot;
 
-bool shown(const char* name)
-{
-    return shown_control(name) != nullptr;
-}
-
 ItemListEx& browser()
 {
     return menu_manager.menu_set->item_list_ex;
@@ -200,7 +195,7 @@ Script stage_window(Player& p)
     PLAY(p.wait_for(
         [] { return !shown("PerformanceListMenu") && shown("ItemDetailPerformanceTab"); }, 10,
         "back in the stage's window"));
-    PLAY(p.wait_for([] { return !road::shown_text("ItemDetailPerformanceTypeValueT").empty(); }, 5,
+    PLAY(p.wait_for([] { return !text_of("ItemDetailPerformanceTypeValueT").empty(); }, 5,
                     "the booked performance shown"));
     PLAY(shoot(p, "ItemDetail", "item-stage-booked"));
     // An hour later, confirmed: the booked show starts then, and the
@@ -208,11 +203,10 @@ Script stage_window(Player& p)
     const auto* booked = dynamic_cast<const ItemStage*>(stage);
     PLAY_REQUIRE(booked && booked->performance(), "a performance booked on the stage");
     const float start = booked->performance()->start;
-    const std::string shown_start = road::shown_text("ItemDetailPerformanceStartTimeValueT");
+    const std::string shown_start = text_of("ItemDetailPerformanceStartTimeValueT");
     PLAY(p.click("ItemDetailPerformanceStartTimeIncB"));
-    PLAY(p.wait_for(
-        [&] { return road::shown_text("ItemDetailPerformanceStartTimeValueT") != shown_start; }, 5,
-        "the start shown an hour later"));
+    PLAY(p.wait_for([&] { return text_of("ItemDetailPerformanceStartTimeValueT") != shown_start; },
+                    5, "the start shown an hour later"));
     PLAY_REQUIRE(booked->performance()->start == start, "nothing booked before the confirm");
     PLAY(p.click("ItemDetailPerformanceConfirmB"));
     PLAY(p.wait_for([] { return !shown("ItemDetail"); }, 10, "the stage's window closed"));

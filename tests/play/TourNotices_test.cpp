@@ -25,11 +25,6 @@ using tour::an_inn_entered;
 using tour::open_item_window;
 using tour::shoot;
 
-bool shown(const char* name)
-{
-    return shown_control(name) != nullptr;
-}
-
 // The placed item of that code; none when there is none.
 const Item* placed(const char* code)
 {
@@ -95,10 +90,8 @@ Script table_candle(Player& p)
         10, "no decoration and the candle in the list"));
     PLAY(p.click_nth("ItemDetailDiningTableItemSelectionScrollRecord", 1));
     PLAY(p.wait_for(
-        [] {
-            return road::shown_text("ItemDetailDiningTableItemSelectionItemNameText") == "Candle";
-        },
-        10, "the candle chosen"));
+        [] { return text_of("ItemDetailDiningTableItemSelectionItemNameText") == "Candle"; }, 10,
+        "the candle chosen"));
     PLAY(shoot(p, "ItemDetail", "item-dining-table-candle",
                tour::shows_marks_in("ItemDetailDiningTableItemSelectionPreview")));
     const int32_t candle = item_res.find("DEMO\\CANDLE01");

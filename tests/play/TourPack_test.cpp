@@ -26,11 +26,6 @@ using tour::an_inn_entered;
 using tour::open_item_window;
 using tour::shoot;
 
-bool shown(const char* name)
-{
-    return shown_control(name) != nullptr;
-}
-
 // The placed item of that code; none when there is none.
 Item* placed(const char* code)
 {

@@ -30,11 +30,6 @@ namespace {
 using namespace play;
 using tour::shoot;
 
-bool shown(const char* name)
-{
-    return shown_control(name) != nullptr;
-}
-
 // The floor of the land the player bought, where outdoor things stand.
 Floor* land_floor()
 {

@@ -449,7 +449,7 @@ Script menu_card(Player& p)
 
 TOUR_LEG(MenuCard, menu_card, 2000)
 
-std::string shown_text(const char* name)
+std::string text_of(const char* name)
 {
     const DialogObject* o = shown_control(name);
     DialogText* t = nullptr;
@@ -474,13 +474,12 @@ Script profit_and_statement(Player& p, std::string& bar, std::string& statement)
     PLAY(an_inn_entered(p));
     PLAY(road::open_hotel(p));
     PLAY(road::run_days(p, 1));
-    bar = shown_text("TopMenuProfitText");
+    bar = text_of("TopMenuProfitText");
     PLAY(p.click("TopMenu_InforButton"));
     PLAY(p.click("InfoMenuCompanyInfoButton"));
     PLAY(p.click("InfoSubMenuCompanyInfoFinancialStatementsButton"));
     co_await frames(2);
-    statement =
-        shown_text("InfoSubMenuCompanyInfoFinancialStatementsIncomeStatementCol02Row10Text");
+    statement = text_of("InfoSubMenuCompanyInfoFinancialStatementsIncomeStatementCol02Row10Text");
 }
 
 TEST_F(Tour, TheTopBarsProfitIsTheStatementsResultInTheFirstMonth)
