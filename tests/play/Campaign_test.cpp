@@ -86,7 +86,7 @@ Script chapter3(Player& p)
     // way into the build mode; the lobby's floor clicked, on into the item
     // browser to the desks.
     PLAY(c::follow_until(
-        p, 2, [] { return shown_control("ItemMenu") != nullptr; }, "the item menu", 1));
+        p, 2, [] { return shown("ItemMenu"); }, "the item menu", 1));
     PLAY(road::click_cell(p, 12.5f, 8.5f));
     PLAY_REQUIRE(game_sys.speed == 0.0f, "the chapter's clock stands");
     PLAY(c::follow_until(
@@ -143,7 +143,7 @@ Script open_restaurant(Player& p)
         if (shown_control("RoomDetailCloseButton"))
             break;
     }
-    PLAY(p.wait_for([] { return shown_control("RoomDetailCloseButton") != nullptr; }, 10,
+    PLAY(p.wait_for([] { return shown("RoomDetailCloseButton"); }, 10,
                     "the restaurant's room window"));
 }
 
@@ -183,7 +183,7 @@ Script chapter2_to_the_build_mode(Player& p)
     PLAY(c::follow(p, 3, 1));
     // The bar's close button and its question answered yes.
     PLAY(c::follow_until(
-        p, 4, [] { return shown_control("CloseFirmDialogYesB") != nullptr; }, "the question", 1));
+        p, 4, [] { return shown("CloseFirmDialogYesB"); }, "the question", 1));
     PLAY(p.click("CloseFirmDialogYesB"));
     PLAY(c::follow(p, 5, 1));
     PLAY(c::page_opens(p, 6));
@@ -724,7 +724,7 @@ Script skip_weeks_to_the_end(Player& p, int max_weeks)
         co_await frames(2);
         p.note(road::day_figures());
     }
-    PLAY(p.wait_for([] { return shown_control("EndGameMenu") != nullptr; }, 10, "the game's end"));
+    PLAY(p.wait_for([] { return shown("EndGameMenu"); }, 10, "the game's end"));
     p.note(game.end_result == 1 ? "the game is won" : "the game is lost");
 }
 
@@ -771,7 +771,7 @@ Script won_scenario(Player& p, Ending& e, c::HallRow& first)
                 logged = game_clock.day;
                 p.note(road::day_figures());
             }
-            return shown_control("EndGameMenu") != nullptr;
+            return shown("EndGameMenu");
         },
         6 * 400, "the game's end within six days"));
     e.result = game.end_result;
@@ -836,10 +836,10 @@ Script week_skipped_scenario(Player& p, int32_t& month_guests, int32_t& today)
     int32_t frames = 0;
     PLAY(p.wait_for([&] { return ++frames > 20; }, 30, "twenty frames of play"));
     if (today >= 1) {
-        PLAY_REQUIRE(shown_control("EndGameMenu") != nullptr, "the end shown after the skip");
+        PLAY_REQUIRE(shown("EndGameMenu"), "the end shown after the skip");
     } else {
-        PLAY_REQUIRE(shown_control("EndGameMenu") == nullptr, "no end after the skip");
-        PLAY_REQUIRE(shown_control("TopMenuFast7DayButton") != nullptr, "the top bar back");
+        PLAY_REQUIRE(!shown("EndGameMenu"), "no end after the skip");
+        PLAY_REQUIRE(shown("TopMenuFast7DayButton"), "the top bar back");
     }
 }
 

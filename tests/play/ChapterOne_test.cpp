@@ -44,15 +44,14 @@ std::optional<guests::InView> guest_to_click()
 // says yes to learning from the start.
 Script open_learning_browser(Player& p)
 {
-    PLAY(p.wait_for([] { return shown_control("MainMenuCampaignGameButton") != nullptr; }, 100,
-                    "the main menu"));
+    PLAY(p.wait_for([] { return shown("MainMenuCampaignGameButton"); }, 100, "the main menu"));
     PLAY(p.click("MainMenuCampaignGameButton"));
     PLAY(p.click("CampaignLearningButton"));
     co_await frames(2);
     if (const DialogObject* yes = c::popup_button("YesButton"))
         PLAY(p.click_object(yes));
-    PLAY(p.wait_for([] { return shown_control("DuzavCampaignMenuTitleText") != nullptr; }, 20,
-                    "the campaign browser"));
+    PLAY(
+        p.wait_for([] { return shown("DuzavCampaignMenuTitleText"); }, 20, "the campaign browser"));
     co_await frames(2);
 }
 
@@ -112,8 +111,7 @@ Script chapter1(Player& p, Seen& seen)
     seen.guest = g->unit;
     PLAY(p.hover_world(g->x, g->y));
     PLAY(p.click_world(g->x, g->y, 0, 2));
-    PLAY(p.wait_for([] { return shown_control("UnitDetail") != nullptr; }, 10,
-                    "the guest's detail window"));
+    PLAY(p.wait_for([] { return shown("UnitDetail"); }, 10, "the guest's detail window"));
     seen.detail = menu_services().menu_state(MenuState::unit_detail_unit, 0);
     PLAY(c::page_opens(p, 7, 10));
     // The window's page the arrows point at.

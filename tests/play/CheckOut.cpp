@@ -40,8 +40,7 @@ Script desk_in_role(Player& p, int32_t x, int32_t y, int32_t role)
                  "the desk's cell on the screen");
     PLAY(p.hover_world(sx, sy));
     PLAY(p.click_world(sx, sy, 0, 2));
-    PLAY(p.wait_for([] { return shown_control("ItemDetailFrontDeskTab") != nullptr; }, 10,
-                    "the desk's window"));
+    PLAY(p.wait_for([] { return shown("ItemDetailFrontDeskTab"); }, 10, "the desk's window"));
     PLAY(p.click("ItemDetailFrontDeskFComboBoxB"));
     PLAY(p.wait_for([] { return !shown_named("ItemDetailFrontDeskFComboBoxR").empty(); }, 10,
                     "the desk's roles"));
@@ -49,7 +48,7 @@ Script desk_in_role(Player& p, int32_t x, int32_t y, int32_t role)
     PLAY(p.wait_for([desk, role] { return desk->desk_mode == role; }, 10,
                     "the desk in role " + std::to_string(role)));
     PLAY(p.click("ItemDetailCloseButton"));
-    PLAY(p.wait_for([] { return shown_control("ItemDetailFrontDeskTab") == nullptr; }, 10,
+    PLAY(p.wait_for([] { return !shown("ItemDetailFrontDeskTab"); }, 10,
                     "the desk's window closed"));
     p.note("the desk at " + std::to_string(x) + ", " + std::to_string(y) + " in role " +
            std::to_string(role));

@@ -261,13 +261,12 @@ Script open_guest_detail(Player& p, int32_t& clicked, int32_t& shown, bool& sing
     // One click on the guest opens no window of it.
     PLAY(p.click_world(g->x, g->y));
     co_await frames(15);
-    single_opened = shown_control("UnitDetail") != nullptr;
+    single_opened = play::shown("UnitDetail");
     const std::optional<guests::InView> still = guest_in_lobby();
     PLAY_REQUIRE(still && still->unit == clicked && still->x == g->x && still->y == g->y,
                  "guest " << clicked << " in front of the others where it was after one click");
     PLAY(p.click_world(g->x, g->y, 0, 2));
-    PLAY(p.wait_for([] { return shown_control("UnitDetail") != nullptr; }, 10,
-                    "the guest's detail window"));
+    PLAY(p.wait_for([] { return play::shown("UnitDetail"); }, 10, "the guest's detail window"));
     shown = road::unit_detail_unit();
     p.note("guest " + std::to_string(clicked) + " double-clicked at " + std::to_string(g->x) +
            ", " + std::to_string(g->y) + "; the detail window shows unit " + std::to_string(shown));

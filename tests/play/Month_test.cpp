@@ -99,8 +99,7 @@ protected:
 
     static Script days(Player& p, int n, month::Ledger& l, Days& d)
     {
-        PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
-                        "the main menu"));
+        PLAY(p.wait_for([] { return shown("MainMenuLoadGameButton"); }, 100, "the main menu"));
         PLAY(road::load_game(p, "Month" + std::to_string(n - 1)));
         d.first_day = game_clock.day;
         month::Watch w(l);

@@ -170,8 +170,7 @@ struct Dinner
 
 Script dinner(Player& p, Dinner& d)
 {
-    PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
-                    "the main menu"));
+    PLAY(p.wait_for([] { return shown("MainMenuLoadGameButton"); }, 100, "the main menu"));
     PLAY(road::load_game(p, "Tavern1"));
     const Group* g = group_list.get(group_list.player_group_number);
     PLAY_REQUIRE(g, "the player's company");

@@ -345,9 +345,9 @@ const DialogObject* room_type_row(const std::string& type_name)
     for (DialogObject* t : shown_named("RoomListPanelTypeText")) {
         DialogText* text = nullptr;
         DialogObject* r = nullptr;
-        if (window && dialog_manager.find_text(t->id, text) && text->get_text() == type_name &&
-            dialog_manager.find(t->get_parent_id(), r) && r->rect.y1 >= window->rect.y1 &&
-            r->rect.y2 <= window->rect.y2)
+        if (window && dialog_manager.find_text(t->id, text) && text->get_text() &&
+            text->get_text() == type_name && dialog_manager.find(t->get_parent_id(), r) &&
+            r->rect.y1 >= window->rect.y1 && r->rect.y2 <= window->rect.y2)
             return r;
     }
     return nullptr;

@@ -264,8 +264,7 @@ Script refused_load(Player& p, std::string name, bool in_game, std::string& box)
     PLAY(p.wait_for([&] { return boxes().size() > shown_before; }, 30, "the refusal's box"));
     box = boxes().back();
     PLAY(p.click("LoadGameMenuExitButton"));
-    PLAY(p.wait_for([] { return shown_control("LoadGameMenu") == nullptr; }, 10,
-                    "the load screen closed"));
+    PLAY(p.wait_for([] { return !shown("LoadGameMenu"); }, 10, "the load screen closed"));
     // Over a game the system menu may still stand behind.
     if (in_game && shown_control("GameMenu"))
         PLAY(p.click("GameMenuContinueButton"));
@@ -379,8 +378,7 @@ struct LegSeen
 
 Script play_leg(Player& p, const Leg& leg, LegSeen& r)
 {
-    PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
-                    "the main menu"));
+    PLAY(p.wait_for([] { return shown("MainMenuLoadGameButton"); }, 100, "the main menu"));
     PLAY(road::load_game(p, leg.save_name));
     PLAY_REQUIRE(!load_moments().empty() && load_moments().back().ended,
                  "the load opened and closed the loading screen");
@@ -514,8 +512,7 @@ Script refuse_damaged(Player& p, bool in_game, int32_t group, const std::string&
     if (in_game)
         PLAY(road::start_a_game(p));
     else
-        PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
-                        "the main menu"));
+        PLAY(p.wait_for([] { return shown("MainMenuLoadGameButton"); }, 100, "the main menu"));
     co_await frames(5); // the menus take their state
     const std::vector<Damage> all = damages();
     const size_t per_group = (all.size() + damage_groups - 1) / damage_groups;
@@ -662,8 +659,7 @@ protected:
             PLAY(p.wait_for([] { return viewed_floor() == nullptr; }, 30,
                             "the inn seen from outside"));
         } else {
-            PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
-                            "the main menu"));
+            PLAY(p.wait_for([] { return shown("MainMenuLoadGameButton"); }, 100, "the main menu"));
             PLAY(road::load_game(p, save_name(leg - 1)));
         }
         PLAY(road::run_days(p, days));
@@ -776,8 +772,7 @@ struct SandboxRefusal
 
 Script start_refused_sandbox(Player& p, SandboxRefusal& r)
 {
-    PLAY(p.wait_for([] { return shown_control("SandBox_Button") != nullptr; }, 100,
-                    "the main menu"));
+    PLAY(p.wait_for([] { return shown("SandBox_Button"); }, 100, "the main menu"));
     co_await frames(5); // the menus take their state
     const std::vector<std::string> screen = shown_screen();
     const size_t shown_before = boxes().size();
@@ -786,8 +781,7 @@ Script start_refused_sandbox(Player& p, SandboxRefusal& r)
     PLAY(p.wait_for([&] { return boxes().size() > shown_before; }, 60, "the refusal's box"));
     r.box = boxes().back();
     PLAY(p.click("SandBoxCancelButton"));
-    PLAY(p.wait_for([] { return shown_control("SandBoxStartButton") == nullptr; }, 10,
-                    "the sandbox screen closed"));
+    PLAY(p.wait_for([] { return !shown("SandBoxStartButton"); }, 10, "the sandbox screen closed"));
     co_await frames(5);
     r.screen_kept = shown_screen() == screen;
 }

@@ -123,8 +123,7 @@ Script dyed_sofa(Player& p)
         PLAY(seats_pictured(p, dyed, other, "tour-dye-before.png", before));
 
     PLAY(tour::open_item_window(p, 6, 8));
-    PLAY(
-        p.wait_for([] { return shown_control("ItemDetailDyeTab") != nullptr; }, 10, "the dye tab"));
+    PLAY(p.wait_for([] { return shown("ItemDetailDyeTab"); }, 10, "the dye tab"));
     PLAY(p.click("Std_ComboBoxStyle01Button"));
     PLAY(p.wait_for([] { return shown_named("ItemDetailDyeComboBoxRecord").size() > blue; }, 10,
                     "the dye rows"));
@@ -132,8 +131,7 @@ Script dyed_sofa(Player& p)
     PLAY(p.click_nth("ItemDetailDyeComboBoxRecord", blue));
     PLAY(p.wait_for([&] { return dyed.itemdye_current() == blue; }, 10, "the sofa dyed blue"));
     PLAY(p.click("ItemDetailCloseButton"));
-    PLAY(p.wait_for([] { return shown_control("ItemDetail") == nullptr; }, 10,
-                    "the item window closed"));
+    PLAY(p.wait_for([] { return !shown("ItemDetail"); }, 10, "the item window closed"));
     PLAY_REQUIRE(other.itemdye_current() == 0, "the other sofa undyed");
 
     // What any device is handed: the dyed sofa's dyeable materials carry

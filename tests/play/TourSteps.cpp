@@ -328,7 +328,7 @@ Script open_item_window(Player& p, int32_t x, int32_t y)
         if (shown_control("UnitDetail"))
             PLAY(p.press(SDL_SCANCODE_ESCAPE));
     }
-    PLAY(p.wait_for([] { return shown_control("ItemDetail") != nullptr; }, 10, "the item window"));
+    PLAY(p.wait_for([] { return shown("ItemDetail"); }, 10, "the item window"));
 }
 
 Script item_window(Player& p, int32_t x, int32_t y, std::string picture, Look look)

@@ -67,7 +67,7 @@ TOUR_LEG(MainMenu, main_menu, 800)
 // sandbox, the load screen, and the question on the way out.
 Script game_setups(Player& p)
 {
-    PLAY(p.wait_for([] { return shown_control("MainMenu") != nullptr; }, 100, "the main menu"));
+    PLAY(p.wait_for([] { return shown("MainMenu"); }, 100, "the main menu"));
     PLAY(p.click("MainMenuRandomGameButton"));
     PLAY(shoot(p, "RandomGameMenu", "random-game"));
     PLAY(p.click("RandomGameMenuCancelButton"));
@@ -275,8 +275,7 @@ Script scores_and_unlocks(Player& p)
         {"InfoSubMenuSecretItemFullSatisfactionButton", "InfoSubMenuSecretItemUnlockItemButton"},
         "info-unlocks"));
     PLAY(p.click("TopMenu_InforButton"));
-    PLAY(p.wait_for([] { return shown_control("InfoMenu") == nullptr; }, 10,
-                    "the information menu closed"));
+    PLAY(p.wait_for([] { return !shown("InfoMenu"); }, 10, "the information menu closed"));
 }
 
 TOUR_LEG(ScoresAndUnlocks, scores_and_unlocks, 1500)
@@ -404,7 +403,7 @@ Script restaurant_window(Player& p)
     PLAY(an_inn_entered(p));
     PLAY(road::draw_room(p, "Restaurant", {3, 5, 9, 11}));
     PLAY(double_click_cell(p, 6.5f, 8.5f));
-    PLAY(p.wait_for([] { return shown_control("RoomRestaurantDetailFoodB") != nullptr; }, 10,
+    PLAY(p.wait_for([] { return shown("RoomRestaurantDetailFoodB"); }, 10,
                     "the restaurant's panel"));
 }
 

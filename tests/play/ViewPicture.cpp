@@ -12,8 +12,7 @@ namespace play {
 
 Script load_lobby_view(Player& p, std::string save_name)
 {
-    PLAY(p.wait_for([] { return shown_control("MainMenuLoadGameButton") != nullptr; }, 100,
-                    "the main menu"));
+    PLAY(p.wait_for([] { return shown("MainMenuLoadGameButton"); }, 100, "the main menu"));
     PLAY(road::load_game(p, save_name));
     if (!viewed_floor())
         PLAY(road::enter_inn(p));
