@@ -8,6 +8,7 @@
 // into the company's cash and leave.
 // Another seed's town sends guests too.
 #include "CheckOut.h"
+#include "LegSave.h"
 #include "PlayShell.h"
 #include "Road.h"
 
@@ -26,22 +27,11 @@ namespace {
 using namespace play;
 namespace fs = std::filesystem;
 
-std::string kept(const std::string& test, const std::string& file)
-{
-    return std::string(TAVRIN_TEST_OUTPUT_DIR) + "/" + test + "/" + file;
-}
+using leg_save::kept;
 
 class CheckOutLeg : public PlayShell
 {
 protected:
-    std::string save_folder() const { return user_dir() + "/SAVE/GAME"; }
-    // The save another leg kept, put among the user's saves.
-    void take_save(const std::string& from, const std::string& file)
-    {
-        const std::vector<uint8_t> bytes = save_bytes::of_file(kept(from, file));
-        ASSERT_FALSE(bytes.empty()) << "the save " << file << " of " << from;
-        save_bytes::to_file(save_folder() + "/" + file, bytes);
-    }
     // The save this leg wrote, kept for the next leg.
     void keep_save(const std::string& test, const std::string& file, const std::string& written)
     {
@@ -91,7 +81,7 @@ class CheckOutOpen : public CheckOutLeg
 TEST_F(CheckOutOpen, TheLoadedInnIsOpenedPlayedADayAndSaved)
 {
     fs::remove(kept("CheckOutOpen", "LAKESID5.SAV"));
-    take_save("CheckOutInn", "LAKESID0.SAV");
+    leg_save::take(user_dir(), "CheckOutInn", "LAKESID0.SAV");
     Player& p = player();
     std::string file;
     EXPECT_EQ(run(open_a_day(p, file), 1500), 0);
@@ -138,7 +128,7 @@ protected:
     void play_day(const Save& from, const Save& to)
     {
         fs::remove(kept(to.test, to.file));
-        take_save(from.test, from.file);
+        leg_save::take(user_dir(), from.test, from.file);
         Player& p = player();
         Stay r;
         EXPECT_EQ(run(a_day(p, r, from.name, to.name), 1200), 0);
@@ -217,7 +207,7 @@ class CheckOutMorning : public CheckOutLeg
 TEST_F(CheckOutMorning, TheLoadedInnIsPlayedToTheMorningAStayEndsAndSaved)
 {
     fs::remove(kept("CheckOutMorning", "LAKESID4.SAV"));
-    take_save("CheckOutStayOn", "LAKESID3.SAV");
+    leg_save::take(user_dir(), "CheckOutStayOn", "LAKESID3.SAV");
     Player& p = player();
     std::vector<uint8_t> saved;
     EXPECT_EQ(run(the_morning(p, saved), 2000), 0);
@@ -252,7 +242,7 @@ class CheckOutDeparture : public CheckOutLeg
 
 TEST_F(CheckOutDeparture, APartyWhoseStayEndsChecksOutAtTheCashierPaysAndLeaves)
 {
-    take_save("CheckOutMorning", "LAKESID4.SAV");
+    leg_save::take(user_dir(), "CheckOutMorning", "LAKESID4.SAV");
     Player& p = player();
     checkout::Departures seen;
     EXPECT_EQ(run(a_departure(p, seen), 4000), 0);

@@ -32,7 +32,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace play {
 
-uint32_t PlayShell::frame_step_ms = 1000;
+uint32_t PlayShell::frame_step_ms = usual_frame_step_ms;
 bool PlayShell::frame_clock = false;
 
 namespace {

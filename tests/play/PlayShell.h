@@ -49,6 +49,7 @@ protected:
     uint64_t calendar_seed = 134100000000000000ull;
     // Game-time milliseconds the clock adds to each frame.
     static uint32_t frame_step_ms;
+    static constexpr uint32_t usual_frame_step_ms = 1000;
 
 public:
     // The clock leaves the machine's time out: each game step moves it on
@@ -82,8 +83,15 @@ protected:
     void TearDown() override
     {
         frame_clock = false;
+        frame_step_ms = usual_frame_step_ms;
         PlayShell::TearDown();
     }
+
+public:
+    // From now on a frame measures half a second: a box that stays a while
+    // of the clock stays the frames a person needs to read and click it.
+    // The next test starts at the usual pace.
+    static void reading_pace() { frame_step_ms = 250; }
 };
 
 } // namespace play

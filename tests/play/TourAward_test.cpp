@@ -132,9 +132,8 @@ TEST_F(TourAwardRoom, ThePerfectSaunaIsBuiltByClicksAndTheInnOpened)
     EXPECT_TRUE(p.ok);
 }
 
-// The award box stays a minute of the frame clock: at a reading pace a
-// frame measures a quarter of a second, so that the box stays the frames a
-// person needs to read and click it.
+// The award box stays a minute of the frame clock: the legs read it at the
+// shell's reading pace.
 class AwardBoxLeg : public Tour
 {
 protected:
@@ -143,14 +142,6 @@ protected:
         Tour::SetUp();
         leg_save::take(user_dir(), "TourAwardRoom", "AWARDINN1.SAV");
     }
-    void TearDown() override
-    {
-        frame_step_ms = 1000;
-        Tour::TearDown();
-    }
-
-public:
-    static void reading_pace() { frame_step_ms = 250; }
 };
 
 const AwardBox& award_box()
@@ -172,7 +163,7 @@ Script award_shown(Player& p)
     const int32_t first_day = game_clock.day;
     PLAY(road::run_until(
         p, [] { return shown("AwardBox"); }, 2, "the award box"));
-    AwardBoxLeg::reading_pace();
+    FrameClockShell::reading_pace();
     PLAY_REQUIRE(game_clock.day == first_day + 1,
                  "the box comes with the first day's close, not on day "
                      << game_clock.day - first_day + 1);

@@ -34,24 +34,6 @@ using namespace play;
 using tour::shoot;
 namespace fs = std::filesystem;
 
-// A leg that starts from the save an earlier leg kept, put among the
-// user's saves.
-template <class Base> class NewsLeg : public Base
-{
-protected:
-    void take_save(const std::string& from, const std::string& file)
-    {
-        leg_save::take(this->user_dir(), from, file);
-    }
-
-public:
-    // The game saved under the name, kept for the next leg.
-    static Script save_and_keep_as(Player& p, std::string name, std::string leg, std::string file)
-    {
-        PLAY(leg_save::save_and_keep(p, name, leg, file));
-    }
-};
-
 Script inn_with_restaurant(Player& p)
 {
     PLAY(road::new_inn(p, "News Inn"));
@@ -60,7 +42,7 @@ Script inn_with_restaurant(Player& p)
     PLAY(road::run_days(p, 1));
 }
 
-class TourNewsInn : public NewsLeg<PlayShell>
+class TourNewsInn : public PlayShell
 {};
 
 TEST_F(TourNewsInn, TheInnWithARestaurantIsOpenedPlayedADayAndSaved)
@@ -69,7 +51,7 @@ TEST_F(TourNewsInn, TheInnWithARestaurantIsOpenedPlayedADayAndSaved)
     Player& p = player();
     auto leg = [](Player& p) -> Script {
         PLAY(inn_with_restaurant(p));
-        PLAY(save_and_keep_as(p, "NewsInn1", "TourNewsInn", "NEWSINN1.SAV"));
+        PLAY(leg_save::save_and_keep(p, "NewsInn1", "TourNewsInn", "NEWSINN1.SAV"));
     };
     EXPECT_EQ(run(leg(p), 1500), 0);
     EXPECT_TRUE(p.ok);
@@ -87,14 +69,14 @@ Script to_minute_of(Player& p, int from, int day, float minute, int to, std::str
             return today > day || (today == day && game_clock.minute >= minute);
         },
         2, "minute " + std::to_string(int(minute)) + " of day " + std::to_string(day)));
-    PLAY(NewsLeg<PlayShell>::save_and_keep_as(p, "NewsInn" + std::to_string(to), leg,
-                                              "NEWSINN" + std::to_string(to) + ".SAV"));
+    PLAY(leg_save::save_and_keep(p, "NewsInn" + std::to_string(to), leg,
+                                 "NEWSINN" + std::to_string(to) + ".SAV"));
 }
 
 constexpr float evening = 1080.0f;
 
 // A day at most a leg, so that each stays inside the time limit.
-class TourNewsDays : public NewsLeg<PlayShell>
+class TourNewsDays : public PlayShell
 {
 protected:
     void play_on(const char* before, int from, int day, float minute, int to)
@@ -102,7 +84,7 @@ protected:
         const std::string leg =
             ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
         fs::remove(leg_save::kept(leg, "NEWSINN" + std::to_string(to) + ".SAV"));
-        take_save(before, "NEWSINN" + std::to_string(from) + ".SAV");
+        leg_save::take(user_dir(), before, "NEWSINN" + std::to_string(from) + ".SAV");
         Player& p = player();
         EXPECT_EQ(run(to_minute_of(p, from, day, minute, to, leg), 1200), 0);
         EXPECT_TRUE(p.ok);
@@ -175,23 +157,6 @@ int fresh_box()
     return -1;
 }
 
-// A box stays a quarter minute of the clock: on the tour's frame clock,
-// once the news is in, a frame measures half a second, so that a box stays
-// the thirty frames a person has to read and click it, on the gl device as
-// headless.
-class NewsBoxLeg : public NewsLeg<Tour>
-{
-protected:
-    void TearDown() override
-    {
-        frame_step_ms = 1000;
-        NewsLeg<Tour>::TearDown();
-    }
-
-public:
-    static void reading_pace() { frame_step_ms = 250; }
-};
-
 // Played on to the seventh noon: the advice that the restaurant lacks a
 // cash desk slides in; its action button opens the restaurant's window.
 Script news_box(Player& p)
@@ -207,7 +172,10 @@ Script news_box(Player& p)
             return inn && inn->inbox && inn->inbox->count() > 0;
         },
         4, "a message in the inn's inbox"));
-    NewsBoxLeg::reading_pace();
+    // A box stays a quarter minute of the clock: at the reading pace it
+    // stays the thirty frames a person has to read and click it, on the gl
+    // device as headless.
+    FrameClockShell::reading_pace();
     // A box slides in from the right edge and goes a quarter minute after
     // it came. The same noon may bring advice without an action first; the
     // restaurant's follows a game minute later. Its box is pictured, and a
@@ -229,20 +197,20 @@ Script news_box(Player& p)
     PLAY(p.click("RoomDetailCloseButton"));
 }
 
-class TourNewsBox : public NewsBoxLeg
+class TourNewsBox : public Tour
 {};
-class TourNewsBoxPictured : public NewsBoxLeg
+class TourNewsBoxPictured : public Tour
 {};
 
 TEST_F(TourNewsBox, ByControls)
 {
-    take_save("TourNewsDaysSeventh", "NEWSINN7.SAV");
+    leg_save::take(user_dir(), "TourNewsDaysSeventh", "NEWSINN7.SAV");
     by_controls(news_box, 1500);
 }
 
 TEST_F(TourNewsBoxPictured, Pictures)
 {
-    take_save("TourNewsDaysSeventh", "NEWSINN7.SAV");
+    leg_save::take(user_dir(), "TourNewsDaysSeventh", "NEWSINN7.SAV");
     pictured(news_box, 1500);
 }
 
