@@ -23,14 +23,14 @@ target_compile_options(tavrin_options INTERFACE -Wall -Wextra -fno-omit-frame-po
 if(TAVRIN_WERROR)
   target_compile_options(tavrin_options INTERFACE -Werror)
 endif()
-# Fuzz builds: every library carries the fuzzer's coverage counters; only the
-# fuzz targets link the fuzzer itself (tests/fuzz).
+# Fuzz builds: the libraries carry the fuzzer's coverage counters
+# (tavrin_count_libraries below); only the fuzz targets link the fuzzer
+# itself (tests/fuzz).
 if(TAVRIN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TAVRIN_FUZZ needs clang (CXX=clang++); tools/fuzz.sh sets it up")
   endif()
   set(TAVRIN_SANITIZE ON)
-  target_compile_options(tavrin_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 if(TAVRIN_SANITIZE)
   target_compile_options(tavrin_options INTERFACE
@@ -91,6 +91,21 @@ function(tavrin_optimize_libraries)
   endforeach()
 endfunction()
 
+# The counters go to the code the fuzz targets reach, the libraries and the
+# modules loaded beside them; the test programs and the tools go without,
+# where every comparison of their own code called the counters' hook.
+set(TAVRIN_FUZZ_COUNTED ${TAVRIN_LIBRARIES} r3u_sse r3u_k3d r3u_x87 wmvcore)
+function(tavrin_count_libraries)
+  if(NOT TAVRIN_FUZZ)
+    return()
+  endif()
+  foreach(lib IN LISTS TAVRIN_FUZZ_COUNTED)
+    if(TARGET ${lib})
+      target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+  endforeach()
+endfunction()
+
 function(tavrin_precompile_libraries)
   if(NOT TAVRIN_LIBRARY_PCH)
     return()
@@ -126,10 +141,6 @@ function(tavrin_add_test name)
   # Each suite runs in its own process: a fixed-address program starts without
   # the two million pointer fix-ups a position-independent one needs.
   target_link_options(${name} PRIVATE -no-pie)
-  # The fuzzer's coverage counters serve the libraries' code, not the tests'.
-  if(TAVRIN_FUZZ)
-    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
-  endif()
   if(TAVRIN_PCH)
     list(TRANSFORM TAVRIN_TEST_PCH REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE pch)
     target_precompile_headers(${name} PRIVATE ${pch})
