@@ -61,7 +61,7 @@ void DialogManager::process()
 void DialogManager::process(const KeyState& keys)
 {
     if (root.has_any_button_events())
-        root.clear_all_events();
+        DialogObject::clear_marked_events();
     for (uint32_t n = 0; n < keys.event_count(); ++n) {
         const KeyStateEvent* e = nullptr;
         if (keys.get_event(n, e) && e)

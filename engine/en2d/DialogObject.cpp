@@ -64,6 +64,7 @@ DialogObject::DialogObject()
 
 DialogObject::~DialogObject()
 {
+    unmark_events();
     free_owned();
 }
 

@@ -153,6 +153,10 @@ public:
     virtual void release_all_buttons();
     virtual void clear_events(int button);
     virtual void clear_all_events();
+    // Clears the events of every object a pointer event marked since the
+    // last clear: the same end as the root's clear_all_events, without a
+    // walk through every dialog the menus hold.
+    static void clear_marked_events();
     virtual void set_focus();
     virtual void clear_focus();
     virtual bool drag(int32_t dx, int32_t dy);
@@ -315,4 +319,11 @@ protected:
     bool sound_query(int button, uint32_t mask);
     // Whether the left button is held anywhere under the dialogs' root.
     static bool root_left_held();
+
+private:
+    // Notes the object for clear_marked_events once its event bits are set.
+    void mark_events();
+    // An object that goes leaves the list.
+    void unmark_events();
+    bool events_marked = false;
 };

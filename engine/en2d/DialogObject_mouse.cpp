@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,7 @@ bool DialogObject::on_mouse_move(const KeyStateEvent& e)
         if (long_press_start[b] != 0 && e.time >= long_press_start[b] + long_press_ms) {
             buttons[b] |= zones << 24;
             long_press_start[b] = 0;
+            mark_events();
         }
         if (is_mouse_sensitive())
             return true;
@@ -72,6 +74,7 @@ bool DialogObject::on_mouse_down(const KeyStateEvent& e)
     if (is_mouse_sensitive() && valid_button(b)) {
         if (contains_point(e.x, e.y)) {
             buttons[b] |= (zones << 8) | zones;
+            mark_events();
             if (e.time < press_time[b] + double_press_ms) {
                 buttons[b] |= zones << 16;
                 long_press_start[b] = 0;
@@ -97,6 +100,7 @@ bool DialogObject::on_mouse_up(const KeyStateEvent& e)
         if (e.time < press_time[b] + quick_click_ms)
             buttons[b] |= held << 20;
         buttons[b] |= held << 4;
+        mark_events();
     }
     release_button(b);
     return true;
@@ -222,6 +226,46 @@ void DialogObject::clear_all_events()
 {
     for (int b = 0; b < 3; ++b)
         clear_events(b);
+}
+
+namespace {
+
+std::vector<DialogObject*>& marked_objects()
+{
+    // Never destroyed: the manager's root, a static too, leaves the list
+    // when it goes at exit.
+    static std::vector<DialogObject*>& marked = *new std::vector<DialogObject*>;
+    return marked;
+}
+
+} // namespace
+
+void DialogObject::mark_events()
+{
+    if (events_marked)
+        return;
+    marked_objects().push_back(this);
+    events_marked = true;
+}
+
+void DialogObject::unmark_events()
+{
+    if (!events_marked)
+        return;
+    std::vector<DialogObject*>& marked = marked_objects();
+    marked.erase(std::find(marked.begin(), marked.end(), this));
+    events_marked = false;
+}
+
+void DialogObject::clear_marked_events()
+{
+    // Each object's own bits only: its members were marked by themselves.
+    for (DialogObject* o : marked_objects()) {
+        for (uint32_t& b : o->buttons)
+            b &= bits_kept;
+        o->events_marked = false;
+    }
+    marked_objects().clear();
 }
 
 bool DialogObject::query(int button, uint32_t mask)

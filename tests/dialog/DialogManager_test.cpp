@@ -473,3 +473,44 @@ TEST_F(DialogManagerTest, TheKeyboardGoesToTheInputChildOfTheFocusedDialog)
     EXPECT_EQ(dialog_manager.root.focus, store.object(other)->get_child_slot());
     EXPECT_FALSE(group->has_flags(DialogObject::flag_focus));
 }
+
+// The manager's pass clears the events of the frame before, however deep
+// the object that took them, and of no object that has gone since.
+TEST_F(DialogManagerTest, TheNextPassClearsEventsAtEveryDepthAndForgetsRemovedObjects)
+{
+    const uint32_t window = make_window();
+    const uint32_t inner = child(window, "Inner");
+    DialogObject* deep = store.object(child(inner, "Deep"));
+    DialogObject* left = store.object(child(window, "Left"));
+    ASSERT_NE(deep, nullptr);
+    ASSERT_NE(left, nullptr);
+    auto pass = [](std::initializer_list<KeyStateEvent> events) {
+        KeyState keys;
+        for (const KeyStateEvent& e : events) {
+            keys.push_move(e.x, e.y, e.time);
+            if (e.kind != KeyState::ev_move)
+                keys.push_button(e.button, e.kind == KeyState::ev_button_down, e.time);
+        }
+        dialog_manager.process(keys);
+    };
+    // Deep sits at (110, 170) in Inner at (100, 160).
+    pass({move_to(115, 175, 1000), press(0, 115, 175, 1000)});
+    pass({release(0, 115, 175, 1050)});
+    EXPECT_TRUE(deep->left_quick_click());
+    EXPECT_TRUE(store.object(inner)->left_quick_click());
+    EXPECT_TRUE(dialog_manager.root.left_quick_click());
+    pass({});
+    EXPECT_FALSE(deep->has_any_button_events()) << "four levels down";
+    EXPECT_FALSE(store.object(inner)->has_any_button_events());
+    EXPECT_FALSE(dialog_manager.root.has_any_button_events());
+
+    // Left takes a click and goes before the pass that would clear it.
+    pass({move_to(120, 120, 2000), press(0, 120, 120, 2000)});
+    pass({release(0, 120, 120, 2050)});
+    ASSERT_TRUE(left->left_quick_click());
+    dialog_manager.remove(child(window, "Left"));
+    pass({});
+    EXPECT_FALSE(store.object(window)->has_any_button_events());
+    pass({move_to(115, 175, 3000), press(0, 115, 175, 3000)});
+    EXPECT_TRUE(deep->left_pressed()) << "the objects that stayed still take events";
+}
