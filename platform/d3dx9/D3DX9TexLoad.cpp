@@ -73,6 +73,14 @@ bool to_argb(const DecodedImage& img, int face, int level, Argb& out)
     out.h = img.level_height(level);
     out.px.resize(size_t(out.w) * size_t(out.h));
     const uint8_t* s = img.level_data(face, level);
+    // Eight-bit colour with alpha is the texel word already.
+    if (fmt == D3DFMT_A8R8G8B8 || fmt == D3DFMT_X8R8G8B8) {
+        std::memcpy(out.px.data(), s, out.px.size() * 4);
+        if (fmt == D3DFMT_X8R8G8B8)
+            for (uint32_t& c : out.px)
+                c |= 0xFF000000u;
+        return true;
+    }
     const size_t tb = d3d9_texel_bytes(fmt);
     for (size_t i = 0; i < out.px.size(); i++)
         out.px[i] = d3d9_read_argb(fmt, s + i * tb);
@@ -192,6 +200,10 @@ bool build_face(const DecodedImage& img, int face, uint32_t w, uint32_t h, int l
         }
         lv.bytes.resize(lv.pitch * lv.rows);
         size_t tb = size_t(format_bytes_per_texel(uint32_t(format)));
+        if (format == D3DFMT_A8R8G8B8 && lv.pitch == size_t(lw) * 4) {
+            std::memcpy(lv.bytes.data(), work.px.data(), work.px.size() * 4);
+            continue;
+        }
         for (size_t i = 0; i < work.px.size(); i++)
             d3d9_write_argb(format, &lv.bytes[i * tb], work.px[i]);
     }

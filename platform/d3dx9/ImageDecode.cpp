@@ -354,6 +354,15 @@ bool decode_tga(const uint8_t* data, size_t size, DecodedImage& out, std::string
     const uint8_t* end = data + size;
     const uint8_t* s = data + pos;
     size_t i = 0;
+    // Plain true-colour rows are the texel layout already (blue, green, red,
+    // alpha): copied whole, not a texel at a time.
+    if (!rle && base == 2 && px_bytes == 4) {
+        std::memcpy(out.data.data(), s, pixels * 4);
+        if (!has_alpha)
+            for (size_t k = 3; k < pixels * 4; k += 4)
+                out.data[k] = 0xFF;
+        i = pixels;
+    }
     while (i < pixels) {
         if (!rle) {
             if (!store(s, i))
@@ -371,9 +380,13 @@ bool decode_tga(const uint8_t* data, size_t size, DecodedImage& out, std::string
         if (head & 0x80) {
             if (end - s < px_bytes)
                 return fail(error, "TGA file is truncated");
-            for (size_t k = 0; k < count; k++)
-                if (!store(s, i + k))
-                    return fail(error, "TGA colour index out of range");
+            // A run is one texel, decoded once and copied.
+            if (!store(s, i))
+                return fail(error, "TGA colour index out of range");
+            const size_t tb = one_bit_alpha ? 2 : 4;
+            const uint8_t* first = &out.data[i * tb];
+            for (size_t k = 1; k < count; k++)
+                std::memcpy(&out.data[(i + k) * tb], first, tb);
             s += px_bytes;
         } else {
             if (size_t(end - s) < count * size_t(px_bytes))

@@ -215,6 +215,44 @@ TEST(ImageDecode, TgaFormatsAndRunLength)
     EXPECT_NE(error.find("index"), std::string::npos);
 }
 
+// Plain 32-bit rows and run-length runs are copied whole: each must still
+// come out as the texel-by-texel decoding gives it.
+TEST(ImageDecode, TgaWholeRowsAndRunsKeepEachFormatsTexels)
+{
+    DecodedImage img;
+    std::string error;
+
+    // 32 bits without alpha bits: the fourth byte is not alpha.
+    Bytes x32 = tga_header(2, 2, 1, 32, 0x20);
+    put32(x32, 0x12345678u);
+    put32(x32, 0x00ABCDEFu);
+    ASSERT_TRUE(decode(x32, img, error)) << error;
+    EXPECT_EQ(img.format, uint32_t(D3DFMT_X8R8G8B8));
+    EXPECT_EQ(texel32(img, 0, 0), 0xFF345678u);
+    EXPECT_EQ(texel32(img, 1, 0), 0xFFABCDEFu);
+
+    // A run of three 16-bit texels with one alpha bit, then one raw texel.
+    Bytes r16 = tga_header(10, 4, 1, 16, 0x21);
+    r16.push_back(0x82);
+    put16(r16, 0x8000 | (31 << 10));
+    r16.push_back(0x00);
+    put16(r16, 31);
+    ASSERT_TRUE(decode(r16, img, error)) << error;
+    EXPECT_EQ(img.format, uint32_t(D3DFMT_A1R5G5B5));
+    EXPECT_EQ(img.data, (Bytes{0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC, 0x1F, 0x00}));
+
+    // A colour-mapped run: every texel takes the entry; an index past the
+    // map refuses the file as a raw packet does.
+    Bytes mapped = tga_header(9, 3, 1, 8, 0x20, 2, 24);
+    mapped.insert(mapped.end(), {1, 2, 3, 0xAA, 0xBB, 0xCC, 0x82, 1});
+    ASSERT_TRUE(decode(mapped, img, error)) << error;
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(texel32(img, x, 0), 0xFFCCBBAAu) << x;
+    mapped.back() = 2;
+    EXPECT_FALSE(decode(mapped, img, error));
+    EXPECT_NE(error.find("index"), std::string::npos);
+}
+
 TEST(ImageDecode, BmpTwentyFourAndEightBits)
 {
     DecodedImage img;
