@@ -482,7 +482,7 @@ void UnitDetail::refresh_guest_info()
     const Layout* layout = room ? room->layout_of() : nullptr;
     if (room) {
         const std::string name = layout ? layout->name_text() : std::string();
-        set_control_text(guest.stay_room, format_text("%s #%d", name.c_str(), room->sort_key()));
+        set_control_text(guest.stay_room, format_text("%1s #%2d", name.c_str(), room->sort_key()));
         const char *m1 = "", *m2 = "";
         int32_t d1 = 0, d2 = 0;
         if (month_and_day(lead->first_day, m1, d1) &&

@@ -120,10 +120,13 @@ protected:
                 add(1, name, 200 + x, 0, 8, 8);
                 x += 9;
             }
-        group("UnitGuestDetail", {"UnitGuestDetailNameText", "UnitGuestDetailSatisfactionText"}, 0,
-              300, 420, 200);
+        group("UnitGuestDetail",
+              {"UnitGuestDetailNameText", "UnitGuestDetailSatisfactionText",
+               "UnitGuestDetailStayRoomText"},
+              0, 300, 420, 200);
         add(3, "UnitGuestDetailNameText", 0, 0, 200, 20);
         add(3, "UnitGuestDetailSatisfactionText", 0, 20, 200, 20);
+        add(3, "UnitGuestDetailStayRoomText", 0, 40, 200, 20);
         group("UnitActivityLogDetail", {"UnitDetailActivityLogScrollGroup"}, 0, 300, 420, 200);
         group("UnitDetailActivityLogScrollGroup", {"UnitDetailScrollWindow"}, 0, 0, 420, 200);
         group("UnitDetailScrollWindow", {}, 0, 0, 400, 200);
@@ -530,6 +533,26 @@ TEST_F(UnitDetailTest, AFirmThatIsNotThereListsNoStaff)
 }
 
 // ---- guests
+
+// The guest's room line: its layout's name and the room's number, the
+// floor's level in the hundreds; none for a guest without a room.
+TEST_F(UnitDetailTest, TheGuestsRoomLineNamesItsLayoutAndRoomNumber)
+{
+    const int32_t hotel = firm();
+    UnitGuest& g = guest(hotel);
+    Floor* f = new Floor();
+    f->level = 2;
+    const int32_t fn = add_test_floor(f);
+    Room& r = add_test_room(fn, 0, 0, 5, 5);
+    r.number_on_floor = 7;
+    r.layout = layout_list.add_new(1, hotel);
+    std::strncpy(layout_list.get(r.layout)->name, "Suite", Layout::name_size);
+    open(g.unit_number);
+    EXPECT_EQ(text_of("UnitGuestDetailStayRoomText"), "");
+    g.block.room = r.number;
+    window().update();
+    EXPECT_EQ(text_of("UnitGuestDetailStayRoomText"), "Suite #207");
+}
 
 TEST_F(UnitDetailTest, ComplaintAndNeedButtonsTakeOneLookByCount)
 {
