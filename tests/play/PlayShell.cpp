@@ -44,21 +44,26 @@ uint64_t calendar_moment = 0;
 // main loop never waits long for its next frame.
 constexpr int64_t time_scale = 20;
 
-// The frame clock's own time: a millisecond more at each reading of the
-// main thread since the last game step, so that waits for the next frame
-// end; what a frame reads depends only on what it did since its game step,
-// the same in every run; other threads read the clock as it stands. With
-// it the files are read on the main thread: a model that a loader thread
-// brought in a frame sooner or later would change what its unit does.
+// The frame clock's own time: a tenth of a millisecond more at each
+// reading of the main thread since the last game step, so that waits for
+// the next frame end; what a frame reads depends only on what it did since
+// its game step, the same in every run; other threads read the clock as it
+// stands. A reading costs a machine far less: at a millisecond each, the
+// few readings of the land owner's idle loading slice used up the 5 ms the
+// ground's firms share each frame, and the player's building, whose turn
+// comes after it, never got its slice. With the frame clock the files are
+// read on the main thread: a model that a loader thread brought in a frame
+// sooner or later would change what its unit does.
 std::atomic<uint32_t> frame_clock_reads{0};
+constexpr uint32_t reads_per_ms = 10;
 std::thread::id main_thread;
 
 uint32_t test_ticks()
 {
     if (PlayShell::frame_clock) {
         if (std::this_thread::get_id() == main_thread)
-            return clock_offset + ++frame_clock_reads;
-        return clock_offset + frame_clock_reads.load();
+            return clock_offset + ++frame_clock_reads / reads_per_ms;
+        return clock_offset + frame_clock_reads.load() / reads_per_ms;
     }
     using namespace std::chrono;
     const auto real = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
