@@ -5,10 +5,10 @@
 #include "PlayShell.h"
 #include "Road.h"
 
+#include "en3d/Actor.h"
 #include "floors/Floor.h"
 #include "rooms/Room.h"
 #include "rooms/RoomSector.h"
-#include "en3d/Actor.h"
 #include "world/WorldView.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,8 @@ std::string covered_rooms()
         for (int32_t j = 0; j < r->rows; ++j)
             for (int32_t i = 0; i < r->columns; ++i)
                 if (const RoomSector* b = r->cell_entry(i, j))
-                    cover = cover || (b->actors[RoomSector::cover] && b->actors[RoomSector::cover]->shown);
+                    cover = cover ||
+                            (b->actors[RoomSector::cover] && b->actors[RoomSector::cover]->shown);
         if (cover)
             out += (out.empty() ? "" : ", ") + std::to_string(n);
     }
