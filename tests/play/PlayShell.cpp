@@ -48,13 +48,13 @@ constexpr int64_t time_scale = 20;
 // main thread since the last game step, so that waits for the next frame
 // end; what a frame reads depends only on what it did since its game step,
 // the same in every run; other threads read the clock as it stands. A
-// reading in the game step costs a tenth of that: the step's loading
-// slices share a few milliseconds a frame, and at a millisecond a reading
-// the land owner's idle slice used them all, so that the player's building
-// after it never got its turn, where a machine reads its clock in next to
-// no time. With the frame clock the files are read on the main thread: a
-// model that a loader thread brought in a frame sooner or later would
-// change what its unit does.
+// reading from the game step to the frame's ticks costs a tenth of that:
+// the step's loading slices share a few milliseconds a frame, and at a
+// millisecond a reading the land owner's idle slice used them all, so that
+// the player's building after it never got its turn, where a machine reads
+// its clock in next to no time. With the frame clock the files are read on
+// the main thread: a model that a loader thread brought in a frame sooner
+// or later would change what its unit does.
 std::atomic<uint32_t> frame_clock_reads{0};
 std::atomic<uint32_t> game_step_reads{0};
 std::atomic<bool> in_game_step{false};
