@@ -60,8 +60,8 @@ Script furnish_and_open(Player& p, Furnished& seen)
 }
 
 // The clicks of the main road reach the lobby's front desk and the open
-// inn; near by, every room shows its inside, its cover put away as soon as
-// it was built.
+// inn; near by, every room shows its inside: the floor's display pass came
+// after each room was built and put its cover away.
 TEST_F(FrameClockFurnish, TheMainRoadsInnIsFurnishedAndOpens)
 {
     Player& p = player();
