@@ -47,18 +47,32 @@ constexpr int64_t time_scale = 20;
 // The frame clock's own time: a millisecond more at each reading of the
 // main thread since the last game step, so that waits for the next frame
 // end; what a frame reads depends only on what it did since its game step,
-// the same in every run; other threads read the clock as it stands. With
-// it the files are read on the main thread: a model that a loader thread
-// brought in a frame sooner or later would change what its unit does.
+// the same in every run; other threads read the clock as it stands. A
+// reading from the game step to the frame's ticks costs a tenth of that:
+// the step's loading slices share a few milliseconds a frame, and at a
+// millisecond a reading the land owner's idle slice used them all, so that
+// the player's building after it never got its turn, where a machine reads
+// its clock in next to no time. With the frame clock the files are read on
+// the main thread: a model that a loader thread brought in a frame sooner
+// or later would change what its unit does.
 std::atomic<uint32_t> frame_clock_reads{0};
+std::atomic<uint32_t> game_step_reads{0};
+std::atomic<bool> in_game_step{false};
+constexpr uint32_t game_step_reads_per_ms = 10;
 std::thread::id main_thread;
+
+uint32_t frame_clock_now()
+{
+    return clock_offset + frame_clock_reads.load() +
+           game_step_reads.load() / game_step_reads_per_ms;
+}
 
 uint32_t test_ticks()
 {
     if (PlayShell::frame_clock) {
         if (std::this_thread::get_id() == main_thread)
-            return clock_offset + ++frame_clock_reads;
-        return clock_offset + frame_clock_reads.load();
+            ++(in_game_step ? game_step_reads : frame_clock_reads);
+        return frame_clock_now();
     }
     using namespace std::chrono;
     const auto real = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -121,6 +135,8 @@ int PlayShell::run(Script script, int max_frames)
 {
     clock_offset = 0;
     frame_clock_reads = 0;
+    game_step_reads = 0;
+    in_game_step = false;
     main_thread = std::this_thread::get_id();
     calendar_moment = calendar_seed;
     plat::set_tick_override(test_ticks);
@@ -131,6 +147,9 @@ int PlayShell::run(Script script, int max_frames)
     bool started = false, closing = false;
     Player& p = player();
     flow_log_.on_call = [&](const std::string& call) {
+        // The frame's ticks follow its game step.
+        if (call == "game_flow.game_tick")
+            in_game_step = false;
         if (call != "game_flow.game_step")
             return;
         flow_log_.clear();
@@ -140,6 +159,8 @@ int PlayShell::run(Script script, int max_frames)
             // frame before made after its game step.
             clock_offset += 2 * frame_step_ms;
             frame_clock_reads = 0;
+            game_step_reads = 0;
+            in_game_step = true;
         } else {
             clock_offset += frame_step_ms;
         }

@@ -54,8 +54,9 @@ protected:
 public:
     // The clock leaves the machine's time out: each game step moves it on
     // by twice frame_step_ms, and each reading of the main thread by a
-    // millisecond, so that every frame measures the same time whatever
-    // the machine takes for it: a run repeats itself.
+    // millisecond (from the game step to the frame's ticks by a tenth of
+    // one), so that every frame measures the same time whatever the machine
+    // takes for it: a run repeats itself.
     static bool frame_clock;
 
 protected:
