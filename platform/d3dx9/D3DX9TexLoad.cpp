@@ -73,7 +73,7 @@ bool to_argb(const DecodedImage& img, int face, int level, Argb& out)
     out.h = img.level_height(level);
     out.px.resize(size_t(out.w) * size_t(out.h));
     const uint8_t* s = img.level_data(face, level);
-    // Eight-bit colour with alpha is the texel word already.
+    // Eight bits a channel: the file's texels are the words already.
     if (fmt == D3DFMT_A8R8G8B8 || fmt == D3DFMT_X8R8G8B8) {
         std::memcpy(out.px.data(), s, out.px.size() * 4);
         if (fmt == D3DFMT_X8R8G8B8)
