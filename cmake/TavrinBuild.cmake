@@ -75,6 +75,8 @@ set(TAVRIN_TEST_PCH
 # GCC check, the run build) still show a source that misses an include.
 option(TAVRIN_LIBRARY_PCH "Precompile the standard headers for the libraries" ${TAVRIN_TESTS})
 set(TAVRIN_LIBRARIES platform ilib en en3d en2d enfx enpath ensound dialog game interface tavrin_entry)
+# The modules the program loads beside it at run time (platform/).
+set(TAVRIN_MODULES r3u_sse r3u_k3d r3u_x87 wmvcore)
 
 # The play-throughs and screen tests spend their time in the libraries, where
 # -O0 leaves every small accessor a call; at -O1 the sanitizers still report
@@ -84,7 +86,7 @@ function(tavrin_optimize_libraries)
   if(NOT TAVRIN_LIBRARY_O1)
     return()
   endif()
-  foreach(lib IN LISTS TAVRIN_LIBRARIES)
+  foreach(lib IN LISTS TAVRIN_LIBRARIES TAVRIN_MODULES)
     if(TARGET ${lib})
       target_compile_options(${lib} PRIVATE -O1)
     endif()
@@ -94,12 +96,11 @@ endfunction()
 # The counters go to the code the fuzz targets reach, the libraries and the
 # modules loaded beside them; the test programs and the tools go without,
 # where every comparison of their own code called the counters' hook.
-set(TAVRIN_FUZZ_COUNTED ${TAVRIN_LIBRARIES} r3u_sse r3u_k3d r3u_x87 wmvcore)
 function(tavrin_count_libraries)
   if(NOT TAVRIN_FUZZ)
     return()
   endif()
-  foreach(lib IN LISTS TAVRIN_FUZZ_COUNTED)
+  foreach(lib IN LISTS TAVRIN_LIBRARIES TAVRIN_MODULES)
     if(TARGET ${lib})
       target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
