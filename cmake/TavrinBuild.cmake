@@ -82,29 +82,27 @@ set(TAVRIN_MODULES r3u_sse r3u_k3d r3u_x87 wmvcore)
 # -O0 leaves every small accessor a call; at -O1 the sanitizers still report
 # and those tests run two to three times as fast.
 option(TAVRIN_LIBRARY_O1 "Optimize the libraries of a debug build at -O1" OFF)
-function(tavrin_optimize_libraries)
-  if(NOT TAVRIN_LIBRARY_O1)
-    return()
-  endif()
+# One compile option for every library and module.
+function(tavrin_library_option option)
   foreach(lib IN LISTS TAVRIN_LIBRARIES TAVRIN_MODULES)
     if(TARGET ${lib})
-      target_compile_options(${lib} PRIVATE -O1)
+      target_compile_options(${lib} PRIVATE ${option})
     endif()
   endforeach()
+endfunction()
+function(tavrin_optimize_libraries)
+  if(TAVRIN_LIBRARY_O1)
+    tavrin_library_option(-O1)
+  endif()
 endfunction()
 
 # The counters go to the code the fuzz targets reach, the libraries and the
 # modules loaded beside them; the test programs and the tools go without,
 # where every comparison of their own code called the counters' hook.
 function(tavrin_count_libraries)
-  if(NOT TAVRIN_FUZZ)
-    return()
+  if(TAVRIN_FUZZ)
+    tavrin_library_option(-fsanitize=fuzzer-no-link)
   endif()
-  foreach(lib IN LISTS TAVRIN_LIBRARIES TAVRIN_MODULES)
-    if(TARGET ${lib})
-      target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
-    endif()
-  endforeach()
 endfunction()
 
 function(tavrin_precompile_libraries)
