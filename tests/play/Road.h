@@ -27,6 +27,16 @@ struct Cells
     int32_t x1, y1, x2, y2;
 };
 
+// A piece of furniture to place: its browser class, type and item codes
+// and its cell.
+struct Piece
+{
+    const char* item_class;
+    const char* type;
+    const char* code;
+    int32_t x, y;
+};
+
 // The main menu's start: a new game in the town shown.
 Script start_a_game(Player& p);
 // The land of the player's bought plot, the world point at the middle of

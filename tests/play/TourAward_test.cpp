@@ -36,17 +36,12 @@ namespace fs = std::filesystem;
 // The sauna: 25 x 20 cells of the lobby, the space rating's full 500.
 constexpr road::Cells sauna{8, 3, 32, 22};
 
-struct Piece
-{
-    const char* item_class;
-    const char* type;
-    const char* code;
-    int32_t x, y; // cells from the room's corner
-};
+using road::Piece;
 
 // One of each piece of furniture a sauna takes (the desk and the reading
 // table come in their sets), in rows three cells apart so that each keeps
-// the cells its users stand on, and plants, whose quality lifts the room's.
+// the cells its users stand on, and plants, whose quality lifts the room's
+// (cells from the room's corner).
 const Piece pieces[] = {
     {"ARMCHAIR", "ARMCHAIR", "DEMO\\ARMCHAIR01", 1, 11},
     {"SHELF", "BOOKSHELF", "DEMO\\BOOKSHELF01", 4, 11},

@@ -27,13 +27,7 @@ constexpr road::Cells sleeping{3, 5, 6, 9};
 // A cell of the room that stays free, outside the area.
 constexpr int32_t pick_x = 22, pick_y = 21;
 
-struct Piece
-{
-    const char* item_class;
-    const char* type;
-    const char* code;
-    int32_t x, y; // cells
-};
+using road::Piece;
 
 // The room's furniture, in rows three cells apart so that each piece keeps
 // the cells its users stand on: beds, the recliners a guest rests in, the
