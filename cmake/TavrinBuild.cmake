@@ -69,6 +69,12 @@ set(TAVRIN_TEST_PCH
   <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
   <filesystem> <fstream> <functional> <memory> <set> <string> <utility> <vector>)
 
+# The headers, for C++ sources only (a C source cannot take them).
+function(tavrin_pch_headers out)
+  list(TRANSFORM ARGN REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE headers)
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
 # The libraries' sources include the same standard headers over and over;
 # in the test build they take them precompiled, which about halves an
 # object's compile time under the sanitizers. The builds without it (CI's
@@ -111,7 +117,7 @@ function(tavrin_precompile_libraries)
   endif()
   set(headers ${TAVRIN_TEST_PCH})
   list(REMOVE_ITEM headers <gtest/gtest.h>)
-  list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE pch)
+  tavrin_pch_headers(pch ${headers})
   foreach(lib IN LISTS TAVRIN_LIBRARIES)
     if(NOT TARGET ${lib})
       continue()
@@ -141,7 +147,7 @@ function(tavrin_add_test name)
   # the two million pointer fix-ups a position-independent one needs.
   target_link_options(${name} PRIVATE -no-pie)
   if(TAVRIN_PCH)
-    list(TRANSFORM TAVRIN_TEST_PCH REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>" OUTPUT_VARIABLE pch)
+    tavrin_pch_headers(pch ${TAVRIN_TEST_PCH})
     target_precompile_headers(${name} PRIVATE ${pch})
   endif()
   tavrin_discover_suites(${name})
