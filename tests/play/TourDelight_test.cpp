@@ -1,22 +1,42 @@
-// A suite a player furnishes to please its guests: an inn with one big
-// guest room, lit by floor lamps, with leather recliners a guest rests in and
-// plants that lift the room's and the lobby's ratings, built by clicks in a
-// new game and opened.
+// The screenshot tour's full-satisfaction notice: an inn with one big guest
+// room, lit, furnished with a leather recliner a guest rests in and plants
+// that lift the room's and the lobby's ratings, is built by clicks in a new
+// game and opened; the clock runs until a guest is delighted. The notice
+// names the guest, tells its sex and age and its room, and its button to
+// look opens the unit window on that guest (TourLeg.h).
+#include "LegSave.h"
 #include "PlayShell.h"
 #include "Road.h"
 #include "RoadRestaurant.h"
+#include "TourLeg.h"
+#include "TourSteps.h"
 
+#include "en/GameClock.h"
+#include "firms/Customer.h"
+#include "firms/Firm.h"
+#include "firms/Opinion.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "menu/i_menu.h"
+#include "menu/i_menuset.h"
+#include "menu/i_satisfaction100dialog.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "units/UnitArray.h"
+#include "units/UnitGuest.h"
+
+#include "ilib/Dynarr.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
 
 using namespace play;
+using tour::shoot;
+namespace fs = std::filesystem;
 
 // The guest room: 25 x 24 cells of the lobby, its door in the wall towards
 // the lobby's desk.
@@ -125,19 +145,167 @@ Script delight_inn(Player& p)
            " free cells");
 }
 
+// The suite's layout name and its number, as the notice and the unit window
+// give them: the floor's level in the hundreds.
+struct SuiteName
+{
+    std::string layout;
+    int32_t number = 0;
+};
+
+SuiteName suite_name()
+{
+    const Room* r = suite_room();
+    const Layout* l = r ? layout_list.get(r->layout) : nullptr;
+    const Floor* f = r ? floor_list.get(r->floor) : nullptr;
+    if (!l || !f)
+        return {};
+    return {l->name_text(), f->level * 100 + r->number_on_floor};
+}
+
 class TourDelightInn : public FrameClockShell
 {};
 
-// The inn built by clicks and opened.
+// The inn opened and saved before its first guests come.
 TEST_F(TourDelightInn, TheInnWithItsSuiteIsBuiltByClicksAndOpened)
 {
+    fs::remove(leg_save::kept("TourDelightInn", "DELIGHTINN1.SAV"));
     Player& p = player();
     auto leg = [](Player& p) -> Script {
         PLAY(delight_inn(p));
         PLAY(road::open_hotel(p));
+        PLAY(leg_save::save_and_keep(p, "DelightInn1", "TourDelightInn", "DELIGHTINN1.SAV"));
     };
     EXPECT_EQ(run(leg(p), 2400), 0);
     EXPECT_TRUE(p.ok);
+}
+
+const Satisfaction100Dialog& notice()
+{
+    return menu_manager.menu_set->satisfaction100_dialog;
+}
+
+// A guest's figures for the log: its ratings of its room and the building,
+// overall, its mood sum and satisfaction, and its open opinions by type.
+std::string guest_figures(const UnitGuest& g)
+{
+    std::string open;
+    const int32_t n = g.opinions ? g.opinions->count() : 0;
+    for (int32_t k = 1; k <= n; ++k)
+        if (const Opinion* o = g.linked_record(k); o && !o->resolved())
+            open += (open.empty() ? "" : ",") + std::to_string(o->type);
+    const Customer* c = g.get_customer();
+    return "guest " + std::to_string(g.unit_number) + (c && c->visiting ? " on a visit" : "") +
+           ": room " + std::to_string(int(g.block.ratings[0])) + ", building " +
+           std::to_string(int(g.block.ratings[14])) + ", overall " +
+           std::to_string(int(g.block.overall_rating)) + ", moods " +
+           std::to_string(int(g.block.mood_sum)) + ", satisfaction " +
+           std::to_string(g.block.satisfaction) + (open.empty() ? "" : ", open " + open);
+}
+
+void note_guests(Player& p)
+{
+    for (int32_t n = 1; n <= unit_array.count(); ++n)
+        if (const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(n));
+            g && g->block.room != 0)
+            p.note(guest_figures(*g));
+}
+
+// The inn loaded and played until a guest is delighted; the notice shows
+// that guest's name, sex and age and room.
+Script notice_shown(Player& p)
+{
+    PLAY(road::load_game(p, "DelightInn1"));
+    int32_t day = game_clock.day;
+    PLAY(road::run_until(
+        p,
+        [&] {
+            if (game_clock.day != day) {
+                day = game_clock.day;
+                note_guests(p);
+            }
+            return shown("Satisfaction100Dialog");
+        },
+        8, "the full-satisfaction notice"));
+    FrameClockShell::reading_pace();
+    const int32_t unit = notice().front();
+    const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(unit));
+    PLAY_REQUIRE(g, "the notice's guest " << unit);
+    p.note(guest_figures(*g));
+    PLAY_REQUIRE(g->block.satisfied && g->block.satisfaction >= 99.5f,
+                 "guest " << unit << " at " << g->block.satisfaction);
+    const Customer* c = g->get_customer();
+    PLAY_REQUIRE(c, "the guest's customer");
+    PLAY_REQUIRE(text_of("Satisfaction100Dialog_Customer_Name_Text") == c->name,
+                 "the notice names \"" << text_of("Satisfaction100Dialog_Customer_Name_Text")
+                                       << "\", not \"" << c->name << "\"");
+    const std::string detail = text_of("Satisfaction100Dialog_Customer_Detail_Text");
+    const std::string sex = c->sex == 'M' ? "A man" : "A woman";
+    PLAY_REQUIRE(detail.find(sex) == 0 &&
+                     detail.find(std::to_string(c->age) + " years") != std::string::npos,
+                 "the notice tells \"" << detail << "\" of " << sex << " aged " << c->age);
+    const Room* r = suite_room();
+    PLAY_REQUIRE(r && g->block.room == r->number, "the guest lodged in the suite");
+    const SuiteName suite = suite_name();
+    const std::string room = text_of("Satisfaction100Dialog_Room_Text");
+    PLAY_REQUIRE(!suite.layout.empty() && room.find(suite.layout) != std::string::npos &&
+                     room.find("room " + std::to_string(suite.number)) != std::string::npos,
+                 "the notice places the guest in \"" << room << "\", not " << suite.layout
+                                                     << ", room " << suite.number);
+    PLAY(shoot(p, "Satisfaction100Dialog", "satisfaction-notice",
+               tour::shows_marks_in("Satisfaction100Dialog_Customer_Name_Text")));
+}
+
+// Its button to look: the notice goes and the unit window shows the guest.
+Script notice_viewed(Player& p)
+{
+    PLAY(notice_shown(p));
+    const int32_t unit = notice().front();
+    PLAY(p.click("Satisfaction100Dialog_ViewButton"));
+    PLAY(p.wait_for([] { return !shown("Satisfaction100Dialog") && shown("UnitDetail"); }, 10,
+                    "the unit window instead of the notice"));
+    PLAY_REQUIRE(road::unit_detail_unit() == unit, "the unit window shows unit "
+                                                       << road::unit_detail_unit() << ", not guest "
+                                                       << unit);
+    // Its guest page: the name, and the room as the window words it.
+    const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(unit));
+    const Customer* c = g ? g->get_customer() : nullptr;
+    PLAY_REQUIRE(c, "the guest's customer");
+    const std::string name = c->name;
+    const SuiteName suite = suite_name();
+    const std::string stay = suite.layout + " #" + std::to_string(suite.number);
+    PLAY(p.wait_for(
+        [&] {
+            return text_of("UnitGuestDetailNameText") == name &&
+                   text_of("UnitGuestDetailStayRoomText") == stay;
+        },
+        10, "the unit window naming " + name + " in " + stay));
+    PLAY(shoot(p, "UnitDetail", "satisfaction-guest"));
+}
+
+class DelightLeg : public Tour
+{
+protected:
+    void SetUp() override
+    {
+        Tour::SetUp();
+        leg_save::take(user_dir(), "TourDelightInn", "DELIGHTINN1.SAV");
+    }
+};
+
+class TourDelight : public DelightLeg
+{};
+class TourDelightPictured : public DelightLeg
+{};
+
+TEST_F(TourDelight, ViewByControls)
+{
+    by_controls(notice_viewed, 4000);
+}
+
+TEST_F(TourDelightPictured, ViewPictures)
+{
+    pictured(notice_viewed, 4000);
 }
 
 } // namespace
