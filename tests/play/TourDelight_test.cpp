@@ -1,9 +1,11 @@
 // The screenshot tour's full-satisfaction notice: an inn with one big guest
-// room, lit, furnished with a leather recliner a guest rests in and plants
-// that lift the room's and the lobby's ratings, is built by clicks in a new
-// game and opened; the clock runs until a guest is delighted. The notice
+// room, lit, furnished with leather recliners a guest rests in and plants
+// that lift the room's and the lobby's ratings, and a cashier's desk where
+// guests pay and leave, is built by clicks in a new game and opened; the
+// clock runs until a guest is delighted. The notice
 // names the guest, tells its sex and age and its room, and its button to
 // look opens the unit window on that guest (TourLeg.h).
+#include "CheckOut.h"
 #include "LegSave.h"
 #include "PlayShell.h"
 #include "Road.h"
@@ -50,9 +52,10 @@ constexpr int32_t pick_x = 22, pick_y = 21;
 using road::Piece;
 
 // The room's furniture, in rows three cells apart so that each piece keeps
-// the cells its users stand on: beds, the recliners a guest rests in, the
-// floor lamps that light the whole room, a light switch by the door, a few
-// more kinds of furniture, and plants (cells from the room's corner).
+// the cells its users stand on: beds, seven leather recliners a guest
+// resting in its room sits in, each rest pleasing it, the floor lamps that light the whole room, a
+// light switch by the door, a few more kinds of furniture, and plants (cells from the room's
+// corner).
 const Piece in_suite[] = {
     {"BED", "DOUBLEBED", "DEMO\\DBLBED01", 3, 20},
     {"BED", "SINGLEBED", "DEMO\\BED01", 8, 20},
@@ -63,6 +66,10 @@ const Piece in_suite[] = {
     {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 5, 14},
     {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 11, 14},
     {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 17, 14},
+    {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 2, 17},
+    {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 8, 17},
+    {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 14, 17},
+    {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 19, 17},
     {"TBLLAMP", "FLOORLAMP", "DEMO\\FLOORLAMP01", 4, 8},
     {"TBLLAMP", "FLOORLAMP", "DEMO\\FLOORLAMP01", 12, 8},
     {"TBLLAMP", "FLOORLAMP", "DEMO\\FLOORLAMP01", 20, 8},
@@ -114,7 +121,8 @@ const Room* suite_room()
 }
 
 // The inn built and furnished: the room drawn, its door, its pieces; then
-// the lobby's desk, lamps and plants.
+// the lobby's desks, the reception and beside it the cashier, where guests
+// check out so that fresh ones come, its lamps and plants.
 Script delight_inn(Player& p)
 {
     PLAY(road::new_inn(p, "Delight Inn"));
@@ -129,6 +137,7 @@ Script delight_inn(Player& p)
         PLAY(road::place_item_from(p, pick_x, pick_y, s.item_class, s.type, s.code, suite.x1 + s.x,
                                    suite.y1 + s.y));
     PLAY(road::front_desk(p, desk_x, desk_y));
+    PLAY(checkout::desk_in_role(p, desk_x + 3, desk_y, 2));
     for (const Piece& s : in_lobby)
         PLAY(road::place_item(p, s.item_class, s.type, s.code, s.x, s.y));
     if (shown("ItemListEx"))
