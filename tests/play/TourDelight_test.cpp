@@ -2,9 +2,9 @@
 // room, lit, furnished with leather recliners a guest rests in and plants
 // that lift the room's and the lobby's ratings, and a cashier's desk where
 // guests pay and leave, is built by clicks in a new game and opened; the
-// clock runs until a guest is delighted. The notice
-// names the guest, tells its sex and age and its room, and its button to
-// look opens the unit window on that guest (TourLeg.h).
+// clock runs until a guest is delighted. The notice names the guest, tells
+// its sex and age and its room, and its button to look opens the unit
+// window on that guest (TourLeg.h).
 #include "CheckOut.h"
 #include "LegSave.h"
 #include "PlayShell.h"
@@ -53,9 +53,9 @@ using road::Piece;
 
 // The room's furniture, in rows three cells apart so that each piece keeps
 // the cells its users stand on: beds, seven leather recliners a guest
-// resting in its room sits in, each rest pleasing it, the floor lamps that light the whole room, a
-// light switch by the door, a few more kinds of furniture, and plants (cells from the room's
-// corner).
+// resting in its room sits in, each rest pleasing it, the floor lamps that
+// light the whole room, a light switch by the door, a few more kinds of
+// furniture, and plants (cells from the room's corner).
 const Piece in_suite[] = {
     {"BED", "DOUBLEBED", "DEMO\\DBLBED01", 3, 20},
     {"BED", "SINGLEBED", "DEMO\\BED01", 8, 20},
