@@ -1,22 +1,44 @@
-// A suite a player furnishes to please its guests: an inn with one big
-// guest room, lit by floor lamps, with leather recliners a guest rests in and
-// plants that lift the room's and the lobby's ratings, built by clicks in a
-// new game and opened.
+// The screenshot tour's full-satisfaction notice: an inn with one big guest
+// room, lit, furnished with leather recliners a guest rests in and plants
+// that lift the room's and the lobby's ratings, and a cashier's desk where
+// guests pay and leave, is built by clicks in a new game and opened; the
+// clock runs until a guest is delighted. The notice names the guest, tells
+// its sex and age and its room, and its button to look opens the unit
+// window on that guest (TourLeg.h).
+#include "CheckOut.h"
+#include "LegSave.h"
 #include "PlayShell.h"
 #include "Road.h"
 #include "RoadRestaurant.h"
+#include "TourLeg.h"
+#include "TourSteps.h"
 
+#include "en/GameClock.h"
+#include "firms/Customer.h"
+#include "firms/Firm.h"
+#include "firms/Opinion.h"
 #include "floors/Floor.h"
+#include "floors/FloorList.h"
+#include "menu/i_menu.h"
+#include "menu/i_menuset.h"
+#include "menu/i_satisfaction100dialog.h"
 #include "rooms/Layout.h"
 #include "rooms/Room.h"
+#include "units/UnitArray.h"
+#include "units/UnitGuest.h"
+
+#include "ilib/Dynarr.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
 
 using namespace play;
+using tour::shoot;
+namespace fs = std::filesystem;
 
 // The guest room: 25 x 24 cells of the lobby, its door in the wall towards
 // the lobby's desk.
@@ -30,9 +52,10 @@ constexpr int32_t pick_x = 22, pick_y = 21;
 using road::Piece;
 
 // The room's furniture, in rows three cells apart so that each piece keeps
-// the cells its users stand on: beds, the recliners a guest rests in, the
-// floor lamps that light the whole room, a light switch by the door, a few
-// more kinds of furniture, and plants (cells from the room's corner).
+// the cells its users stand on: beds, seven leather recliners a guest
+// resting in its room sits in, each rest pleasing it, the floor lamps that
+// light the whole room, a light switch by the door, a few more kinds of
+// furniture, and plants (cells from the room's corner).
 const Piece in_suite[] = {
     {"BED", "DOUBLEBED", "DEMO\\DBLBED01", 3, 20},
     {"BED", "SINGLEBED", "DEMO\\BED01", 8, 20},
@@ -43,6 +66,10 @@ const Piece in_suite[] = {
     {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 5, 14},
     {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 11, 14},
     {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 17, 14},
+    {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 2, 17},
+    {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 8, 17},
+    {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 14, 17},
+    {"ARMCHAIR", "RECLINER", "DEMO\\RECLINER02", 19, 17},
     {"TBLLAMP", "FLOORLAMP", "DEMO\\FLOORLAMP01", 4, 8},
     {"TBLLAMP", "FLOORLAMP", "DEMO\\FLOORLAMP01", 12, 8},
     {"TBLLAMP", "FLOORLAMP", "DEMO\\FLOORLAMP01", 20, 8},
@@ -94,7 +121,8 @@ const Room* suite_room()
 }
 
 // The inn built and furnished: the room drawn, its door, its pieces; then
-// the lobby's desk, lamps and plants.
+// the lobby's desks, the reception and beside it the cashier, where guests
+// check out so that fresh ones come, its lamps and plants.
 Script delight_inn(Player& p)
 {
     PLAY(road::new_inn(p, "Delight Inn"));
@@ -109,6 +137,7 @@ Script delight_inn(Player& p)
         PLAY(road::place_item_from(p, pick_x, pick_y, s.item_class, s.type, s.code, suite.x1 + s.x,
                                    suite.y1 + s.y));
     PLAY(road::front_desk(p, desk_x, desk_y));
+    PLAY(checkout::desk_in_role(p, desk_x + 3, desk_y, 2));
     for (const Piece& s : in_lobby)
         PLAY(road::place_item(p, s.item_class, s.type, s.code, s.x, s.y));
     if (shown("ItemListEx"))
@@ -125,19 +154,167 @@ Script delight_inn(Player& p)
            " free cells");
 }
 
+// The suite's layout name and its number, as the notice and the unit window
+// give them: the floor's level in the hundreds.
+struct SuiteName
+{
+    std::string layout;
+    int32_t number = 0;
+};
+
+SuiteName suite_name()
+{
+    const Room* r = suite_room();
+    const Layout* l = r ? layout_list.get(r->layout) : nullptr;
+    const Floor* f = r ? floor_list.get(r->floor) : nullptr;
+    if (!l || !f)
+        return {};
+    return {l->name_text(), f->level * 100 + r->number_on_floor};
+}
+
 class TourDelightInn : public FrameClockShell
 {};
 
-// The inn built by clicks and opened.
+// The inn opened and saved before its first guests come.
 TEST_F(TourDelightInn, TheInnWithItsSuiteIsBuiltByClicksAndOpened)
 {
+    fs::remove(leg_save::kept("TourDelightInn", "DELIGHTINN1.SAV"));
     Player& p = player();
     auto leg = [](Player& p) -> Script {
         PLAY(delight_inn(p));
         PLAY(road::open_hotel(p));
+        PLAY(leg_save::save_and_keep(p, "DelightInn1", "TourDelightInn", "DELIGHTINN1.SAV"));
     };
     EXPECT_EQ(run(leg(p), 2400), 0);
     EXPECT_TRUE(p.ok);
+}
+
+const Satisfaction100Dialog& notice()
+{
+    return menu_manager.menu_set->satisfaction100_dialog;
+}
+
+// A guest's figures for the log: its ratings of its room and the building,
+// overall, its mood sum and satisfaction, and its open opinions by type.
+std::string guest_figures(const UnitGuest& g)
+{
+    std::string open;
+    const int32_t n = g.opinions ? g.opinions->count() : 0;
+    for (int32_t k = 1; k <= n; ++k)
+        if (const Opinion* o = g.linked_record(k); o && !o->resolved())
+            open += (open.empty() ? "" : ",") + std::to_string(o->type);
+    const Customer* c = g.get_customer();
+    return "guest " + std::to_string(g.unit_number) + (c && c->visiting ? " on a visit" : "") +
+           ": room " + std::to_string(int(g.block.ratings[0])) + ", building " +
+           std::to_string(int(g.block.ratings[14])) + ", overall " +
+           std::to_string(int(g.block.overall_rating)) + ", moods " +
+           std::to_string(int(g.block.mood_sum)) + ", satisfaction " +
+           std::to_string(g.block.satisfaction) + (open.empty() ? "" : ", open " + open);
+}
+
+void note_guests(Player& p)
+{
+    for (int32_t n = 1; n <= unit_array.count(); ++n)
+        if (const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(n));
+            g && g->block.room != 0)
+            p.note(guest_figures(*g));
+}
+
+// The inn loaded and played until a guest is delighted; the notice shows
+// that guest's name, sex and age and room.
+Script notice_shown(Player& p)
+{
+    PLAY(road::load_game(p, "DelightInn1"));
+    int32_t day = game_clock.day;
+    PLAY(road::run_until(
+        p,
+        [&] {
+            if (game_clock.day != day) {
+                day = game_clock.day;
+                note_guests(p);
+            }
+            return shown("Satisfaction100Dialog");
+        },
+        8, "the full-satisfaction notice"));
+    FrameClockShell::reading_pace();
+    const int32_t unit = notice().front();
+    const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(unit));
+    PLAY_REQUIRE(g, "the notice's guest " << unit);
+    p.note(guest_figures(*g));
+    PLAY_REQUIRE(g->block.satisfied && g->block.satisfaction >= 99.5f,
+                 "guest " << unit << " at " << g->block.satisfaction);
+    const Customer* c = g->get_customer();
+    PLAY_REQUIRE(c, "the guest's customer");
+    PLAY_REQUIRE(text_of("Satisfaction100Dialog_Customer_Name_Text") == c->name,
+                 "the notice names \"" << text_of("Satisfaction100Dialog_Customer_Name_Text")
+                                       << "\", not \"" << c->name << "\"");
+    const std::string detail = text_of("Satisfaction100Dialog_Customer_Detail_Text");
+    const std::string sex = c->sex == 'M' ? "A man" : "A woman";
+    PLAY_REQUIRE(detail.find(sex) == 0 &&
+                     detail.find(std::to_string(c->age) + " years") != std::string::npos,
+                 "the notice tells \"" << detail << "\" of " << sex << " aged " << c->age);
+    const Room* r = suite_room();
+    PLAY_REQUIRE(r && g->block.room == r->number, "the guest lodged in the suite");
+    const SuiteName suite = suite_name();
+    const std::string room = text_of("Satisfaction100Dialog_Room_Text");
+    PLAY_REQUIRE(!suite.layout.empty() && room.find(suite.layout) != std::string::npos &&
+                     room.find("room " + std::to_string(suite.number)) != std::string::npos,
+                 "the notice places the guest in \"" << room << "\", not " << suite.layout
+                                                     << ", room " << suite.number);
+    PLAY(shoot(p, "Satisfaction100Dialog", "satisfaction-notice",
+               tour::shows_marks_in("Satisfaction100Dialog_Customer_Name_Text")));
+}
+
+// Its button to look: the notice goes and the unit window shows the guest.
+Script notice_viewed(Player& p)
+{
+    PLAY(notice_shown(p));
+    const int32_t unit = notice().front();
+    PLAY(p.click("Satisfaction100Dialog_ViewButton"));
+    PLAY(p.wait_for([] { return !shown("Satisfaction100Dialog") && shown("UnitDetail"); }, 10,
+                    "the unit window instead of the notice"));
+    PLAY_REQUIRE(road::unit_detail_unit() == unit, "the unit window shows unit "
+                                                       << road::unit_detail_unit() << ", not guest "
+                                                       << unit);
+    // Its guest page: the name, and the room as the window words it.
+    const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(unit));
+    const Customer* c = g ? g->get_customer() : nullptr;
+    PLAY_REQUIRE(c, "the guest's customer");
+    const std::string name = c->name;
+    const SuiteName suite = suite_name();
+    const std::string stay = suite.layout + " #" + std::to_string(suite.number);
+    PLAY(p.wait_for(
+        [&] {
+            return text_of("UnitGuestDetailNameText") == name &&
+                   text_of("UnitGuestDetailStayRoomText") == stay;
+        },
+        10, "the unit window naming " + name + " in " + stay));
+    PLAY(shoot(p, "UnitDetail", "satisfaction-guest"));
+}
+
+class DelightLeg : public Tour
+{
+protected:
+    void SetUp() override
+    {
+        Tour::SetUp();
+        leg_save::take(user_dir(), "TourDelightInn", "DELIGHTINN1.SAV");
+    }
+};
+
+class TourDelight : public DelightLeg
+{};
+class TourDelightPictured : public DelightLeg
+{};
+
+TEST_F(TourDelight, ViewByControls)
+{
+    by_controls(notice_viewed, 4000);
+}
+
+TEST_F(TourDelightPictured, ViewPictures)
+{
+    pictured(notice_viewed, 4000);
 }
 
 } // namespace
