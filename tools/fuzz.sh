@@ -319,6 +319,8 @@ printf '\x03' >"$anim/control3"
 
 targets=()
 for exe in "$bin"/fuzz_*; do
+  # Only the programs: a build may keep folders of its own beside them.
+  [ -f "$exe" ] && [ -x "$exe" ] || continue
   name="$(basename "$exe")"
   [ "$name" = fuzz_seeds ] && continue
   if [ -n "${FUZZ_TARGETS:-}" ] && ! [[ " $FUZZ_TARGETS " == *" ${name#fuzz_} "* ]]; then
