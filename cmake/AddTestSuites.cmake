@@ -34,7 +34,9 @@ if(NOT EXISTS "${list_file}" OR NOT "${list_file}" IS_NEWER_THAN "${program}"
   string(REPLACE "\n" ";" lines "${listed}")
   set(out "${head}\n")
   set(split_at -1)
-  set(props "WORKING_DIRECTORY [=[${work_dir}]=] ENVIRONMENT TAVRIN_HEADLESS=1")
+  # Headless, and away from the desktop the suite may be started from: a
+  # test that wants a display starts its own X server.
+  set(props "WORKING_DIRECTORY [=[${work_dir}]=] ENVIRONMENT [=[TAVRIN_HEADLESS=1;DISPLAY=;WAYLAND_DISPLAY=]=]")
   foreach(line IN LISTS lines)
     # Suite lines stand at the left and end with a dot; typed ones carry a
     # comment, as do the tests of parameterised suites.

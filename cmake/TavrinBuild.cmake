@@ -155,7 +155,7 @@ endfunction()
 
 # One ctest test per GoogleTest suite of the program, named program.Suite
 # and listed when ctest starts (cmake/AddTestSuites.cmake). Every test runs
-# with TAVRIN_HEADLESS=1.
+# with TAVRIN_HEADLESS=1 and no display of the desktop it was started from.
 function(tavrin_discover_suites name)
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
   file(GENERATE OUTPUT "${base}_suites_include.cmake" CONTENT
