@@ -6,7 +6,6 @@
 #include "activities/RoomPastimes.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
-#include "units/UnitHand.h"
 
 #include "en/GameSys.h"
 #include "ilib/Misc.h"

@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +90,39 @@ public:
     {
         const Order* o = only_order(u);
         return o ? o->p[1] & 0xFFFF : 0;
+    }
+    // A leader and its companion in its own-room stay, the leader in the
+    // activity with its companion chosen.
+    std::pair<UnitGuest*, UnitGuest*> chosen_pair(int32_t kind, int32_t mate_step)
+    {
+        UnitGuest& lead = guest();
+        UnitGuest& mate = guest(12, 12);
+        make_test_party(lead, {&mate});
+        mate.start_action(ACT_OWN_ROOM_STAY, room->number, 60);
+        mate.action.step = mate_step;
+        start(lead, kind);
+        tick(lead);
+        return {&lead, &mate};
+    }
+    // The units' orders run until all are done, or 200 ticks.
+    static void run_orders(std::initializer_list<UnitGuest*> units)
+    {
+        const auto busy = [&] {
+            for (const UnitGuest* g : units)
+                if (g->order_queue->busy())
+                    return true;
+            return false;
+        };
+        for (int32_t t = 0; t < 200 && busy(); ++t) {
+            game_sys.total_game_time += 100;
+            for (UnitGuest* g : units) {
+                g->path_wait_step();
+                g->face_target_direction();
+                g->move_step();
+                g->order_queue->run(*g);
+                g->anim_step();
+            }
+        }
     }
     // The 15-bit draw that makes random(n) give v.
     static uint32_t draw_for(int32_t n, int32_t v) { return (uint32_t(v) * 32768u + n - 1) / n; }
@@ -438,13 +473,9 @@ TEST_F(RoomPastimeTest, ASeatedLeaderThatChoseItsCompanionStandsIdleAndTalks)
     script("Code Talk InteractionStageBegin UnitAnimation Stand InteractionStageEnd");
     script("Code Talk2 InteractionStageBegin UnitAnimation Stand InteractionStageEnd");
     Item* chair = item(11, 2, 8, 10, spots(1, 2));
-    UnitGuest& lead = guest();
-    UnitGuest& mate = guest(12, 12);
-    make_test_party(lead, {&mate});
-    mate.start_action(ACT_OWN_ROOM_STAY, room->number, 60);
-    mate.action.step = 3;
-    start(lead, ACT_TALK);
-    tick(lead);
+    auto [l, m] = chosen_pair(ACT_TALK, 3);
+    UnitGuest& lead = *l;
+    UnitGuest& mate = *m;
     ASSERT_EQ(lead.partner_unit, mate.unit_number);
     // It sits: its seat in the second hand, its pose the seat's.
     lead.hands[2].item = chair->number;
@@ -453,13 +484,7 @@ TEST_F(RoomPastimeTest, ASeatedLeaderThatChoseItsCompanionStandsIdleAndTalks)
     lead.activity_step();
     ASSERT_TRUE(lead.order_queue->busy()) << "the walk up from the seat";
     lead.hands[2] = {}; // the seat let go, as its last stage does
-    for (int32_t t = 0; t < 200 && lead.order_queue->busy(); ++t) {
-        game_sys.total_game_time += 100;
-        lead.path_wait_step();
-        lead.face_target_direction();
-        lead.move_step();
-        lead.order_queue->run(lead);
-    }
+    run_orders({&lead});
     ASSERT_FALSE(lead.order_queue->busy()) << "order " << lead.order_queue->current.type;
     EXPECT_TRUE(Unit::is_busy_state(lead.activity_state))
         << "an idle pose after the walk, not " << lead.activity_state;
@@ -490,13 +515,9 @@ TEST_F(RoomPastimeTest, ASeatedLeaderThatChoseItsCompanionStandsIdleAndTalks)
 TEST_F(RoomPastimeTest, AfterTheHugTheLeaderIsFreeToIdleAndEndsItsNextWalk)
 {
     script("Code Hug InteractionStageBegin UnitAnimation Stand InteractionStageEnd");
-    UnitGuest& lead = guest();
-    UnitGuest& mate = guest(12, 12);
-    make_test_party(lead, {&mate});
-    mate.start_action(ACT_OWN_ROOM_STAY, room->number, 60);
-    mate.action.step = 5;
-    start(lead, ACT_HUG);
-    tick(lead);
+    auto [l, m] = chosen_pair(ACT_HUG, 5);
+    UnitGuest& lead = *l;
+    UnitGuest& mate = *m;
     ASSERT_EQ(lead.partner_unit, mate.unit_number);
     mate.start_action(ACT_HUG, 0, 0);
     tick(mate);
@@ -505,16 +526,7 @@ TEST_F(RoomPastimeTest, AfterTheHugTheLeaderIsFreeToIdleAndEndsItsNextWalk)
     ASSERT_EQ(lead.action.step, 3);
     ASSERT_TRUE(lead.order_queue->busy()) << "the hug is the orders'";
     // Both queues run until the hug is over, the hands' scripts stepping.
-    for (int32_t t = 0; t < 200 && (lead.order_queue->busy() || mate.order_queue->busy()); ++t) {
-        game_sys.total_game_time += 100;
-        for (UnitGuest* g : {&lead, &mate}) {
-            g->path_wait_step();
-            g->face_target_direction();
-            g->move_step();
-            g->order_queue->run(*g);
-            g->anim_step();
-        }
-    }
+    run_orders({&lead, &mate});
     EXPECT_FALSE(lead.order_queue->busy()) << "order " << lead.order_queue->current.type;
     EXPECT_FALSE(mate.order_queue->busy()) << "order " << mate.order_queue->current.type;
     lead.activity_step();
