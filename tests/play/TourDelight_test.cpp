@@ -337,14 +337,13 @@ class TourDelightPictured : public DelightLeg
 {};
 
 // A party of two lodged in the suite: its leader talks with its companion
-// face to face, and afterwards both go on with their stay, the leader
-// using the room's things again.
+// face to face, and afterwards both go on with their stay, each using the
+// room's things again.
 struct PartyWatch
 {
     int32_t leader = 0, companion = 0;
     bool talked = false;
     bool went_on = false;
-    std::string last;
 };
 
 const UnitGuest* guest(int32_t unit)
@@ -377,16 +376,17 @@ void watch_party(Player& p, PartyWatch& w)
         p.note("guest " + std::to_string(w.leader) + " talks with guest " +
                std::to_string(w.companion));
     }
-    const auto uses_item = [](const UnitGuest& g) {
-        return g.hands[1].is_busy() || g.hands[2].is_busy();
+    // The item in a hand: what it carries, or the seat it holds.
+    const auto held = [](const UnitGuest& g) {
+        return g.hands[1].is_busy() ? g.hands[1].item : g.hands[2].item;
     };
-    if (w.talked && !l->has_action(ACT_TALK) && !c->has_action(ACT_TALK) && uses_item(*l)) {
+    if (w.talked && !l->has_action(ACT_TALK) && !c->has_action(ACT_TALK) && held(*l) != 0 &&
+        held(*c) != 0) {
         w.went_on = true;
         p.note("afterwards guest " + std::to_string(w.leader) + " does activity " +
-               std::to_string(l->action.kind) + " with item " +
-               std::to_string(l->hands[1].is_busy() ? l->hands[1].item : l->hands[2].item) +
+               std::to_string(l->action.kind) + " with item " + std::to_string(held(*l)) +
                ", guest " + std::to_string(w.companion) + " activity " +
-               std::to_string(c->action.kind));
+               std::to_string(c->action.kind) + " with item " + std::to_string(held(*c)));
     }
 }
 
