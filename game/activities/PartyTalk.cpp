@@ -6,7 +6,6 @@
 #include "activities/RoomPastimes.h"
 #include "units/UnitArray.h"
 #include "units/UnitGuest.h"
-#include "units/UnitHand.h"
 
 #include "en/GameSys.h"
 #include "ilib/Misc.h"
@@ -29,18 +28,12 @@ void choose_partner(UnitGuest& g)
     activity_report(g, g.partner_unit != 0 ? 1 : 0);
 }
 
-// The same word marks a unit bound by another's slot, which keeps it from
-// going idle: once the choice has served, the leader lets it go, or its
-// walks and scripts would wait for an idle pose for good. A slot of the
-// named unit that binds the leader keeps it.
+// The same word marks a unit bound by another's slot: once the choice has
+// served, the leader lets it go, unless a slot of the named unit binds it.
 void forget_partner(UnitGuest& g)
 {
-    const Unit* other = unit_array.get(g.partner_unit);
-    if (other)
-        for (int32_t n = 0; n < UnitHand::count; ++n)
-            if (other->hands[n].is_busy() && other->hands[n].partner == g.unit_number)
-                return;
-    g.partner_unit = 0;
+    if (!g.bound_by_partner())
+        g.partner_unit = 0;
 }
 
 void meet_partner(UnitGuest& g, int32_t kind)

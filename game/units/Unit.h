@@ -292,6 +292,9 @@ public:
     int32_t anim_start_offset(int32_t) const { return 0; }
     void update_carry_pose();
     bool set_state(int32_t state, int32_t force, int32_t start_option);
+    // True when the unit `partner_unit` names holds this one bound by a busy
+    // hand slot: a shared script then keeps it out of its idle poses.
+    bool bound_by_partner() const;
     void set_activity_state(int32_t state);
     bool start_idle(int32_t force, int32_t start_option);
 

@@ -300,6 +300,16 @@ void Unit::update_carry_pose()
     carry_pose = pose;
 }
 
+bool Unit::bound_by_partner() const
+{
+    const Unit* p = partner_unit ? unit_array.get(partner_unit) : nullptr;
+    if (p)
+        for (const UnitHand& h : p->hands)
+            if (h.is_busy() && h.partner == unit_number)
+                return true;
+    return false;
+}
+
 bool Unit::set_state(int32_t state, int32_t force, int32_t start_option)
 {
     if (!force) {
@@ -307,7 +317,10 @@ bool Unit::set_state(int32_t state, int32_t force, int32_t start_option)
             for (int32_t n = 0; n < UnitHand::count; ++n)
                 if (hands[n].is_busy() && UnitHand::current_plays(*this, activity_state, n))
                     return false;
-            if (partner_unit)
+            // A chosen companion that does not bind the unit (the party talk
+            // names one before the two meet) must not keep it from standing
+            // idle, or its walks would never end.
+            if (bound_by_partner())
                 return false;
         }
         if (activity_state == state_locked ||

@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +90,39 @@ public:
     {
         const Order* o = only_order(u);
         return o ? o->p[1] & 0xFFFF : 0;
+    }
+    // A leader and its companion in its own-room stay, the leader in the
+    // activity with its companion chosen.
+    std::pair<UnitGuest*, UnitGuest*> chosen_pair(int32_t kind, int32_t mate_step)
+    {
+        UnitGuest& lead = guest();
+        UnitGuest& mate = guest(12, 12);
+        make_test_party(lead, {&mate});
+        mate.start_action(ACT_OWN_ROOM_STAY, room->number, 60);
+        mate.action.step = mate_step;
+        start(lead, kind);
+        tick(lead);
+        return {&lead, &mate};
+    }
+    // The units' orders run until all are done, or 200 ticks.
+    static void run_orders(std::initializer_list<UnitGuest*> units)
+    {
+        const auto busy = [&] {
+            for (const UnitGuest* g : units)
+                if (g->order_queue->busy())
+                    return true;
+            return false;
+        };
+        for (int32_t t = 0; t < 200 && busy(); ++t) {
+            game_sys.total_game_time += 100;
+            for (UnitGuest* g : units) {
+                g->path_wait_step();
+                g->face_target_direction();
+                g->move_step();
+                g->order_queue->run(*g);
+                g->anim_step();
+            }
+        }
     }
     // The 15-bit draw that makes random(n) give v.
     static uint32_t draw_for(int32_t n, int32_t v) { return (uint32_t(v) * 32768u + n - 1) / n; }
@@ -429,19 +464,60 @@ TEST_F(RoomPastimeTest, TheLeaderWaitsForACompanionOnlyWhileItLacksTheActivity)
     EXPECT_EQ(lead.action.step, 2) << "it keeps waiting for the companion's step 2";
 }
 
+// A seated leader names its companion, then stands up to meet it: the
+// name must not keep it out of its idle pose, or in the game its walk from
+// the seat, its pose looping, would wait for good and neither guest would
+// ever go on.
+TEST_F(RoomPastimeTest, ASeatedLeaderThatChoseItsCompanionStandsIdleAndTalks)
+{
+    script("Code Talk InteractionStageBegin UnitAnimation Stand InteractionStageEnd");
+    script("Code Talk2 InteractionStageBegin UnitAnimation Stand InteractionStageEnd");
+    Item* chair = item(11, 2, 8, 10, spots(1, 2));
+    auto [l, m] = chosen_pair(ACT_TALK, 3);
+    UnitGuest& lead = *l;
+    UnitGuest& mate = *m;
+    ASSERT_EQ(lead.partner_unit, mate.unit_number);
+    // It sits: its seat in the second hand, its pose the seat's.
+    lead.hands[2].item = chair->number;
+    lead.hands[2].interaction = 1;
+    lead.activity_state = 17;
+    lead.activity_step();
+    ASSERT_TRUE(lead.order_queue->busy()) << "the walk up from the seat";
+    lead.hands[2] = {}; // the seat let go, as its last stage does
+    run_orders({&lead});
+    ASSERT_FALSE(lead.order_queue->busy()) << "order " << lead.order_queue->current.type;
+    EXPECT_TRUE(Unit::is_busy_state(lead.activity_state))
+        << "an idle pose after the walk, not " << lead.activity_state;
+    EXPECT_EQ(lead.partner_unit, mate.unit_number) << "the choice still holds";
+
+    // The companion takes up the talk; the leader then plays it with it.
+    tick(mate);
+    ASSERT_EQ(mate.action.kind, ACT_TALK);
+    tick(mate);
+    ASSERT_EQ(mate.action.step, 2);
+    lead.activity_step();
+    EXPECT_EQ(lead.action.step, 3);
+    const Order* talk = only_order(lead);
+    const Order* listen = only_order(mate);
+    ASSERT_TRUE(talk && listen);
+    // Copied out of the packed orders.
+    const uint32_t types[2] = {talk->type, listen->type};
+    const int32_t with[2] = {talk->p[3], listen->p[3]};
+    EXPECT_EQ(types[0], uint32_t{ORDER_PLAY_SCRIPT});
+    EXPECT_EQ(with[0], mate.unit_number);
+    EXPECT_EQ(types[1], uint32_t{ORDER_PLAY_SCRIPT_FOLLOW});
+    EXPECT_EQ(with[1], lead.unit_number);
+}
+
 // The hug played, the leader no longer names its companion: a unit that
 // names one may not go idle, so its next walk, done, would stand in its
 // running pose for good and its queue would never free.
 TEST_F(RoomPastimeTest, AfterTheHugTheLeaderIsFreeToIdleAndEndsItsNextWalk)
 {
     script("Code Hug InteractionStageBegin UnitAnimation Stand InteractionStageEnd");
-    UnitGuest& lead = guest();
-    UnitGuest& mate = guest(12, 12);
-    make_test_party(lead, {&mate});
-    mate.start_action(ACT_OWN_ROOM_STAY, room->number, 60);
-    mate.action.step = 5;
-    start(lead, ACT_HUG);
-    tick(lead);
+    auto [l, m] = chosen_pair(ACT_HUG, 5);
+    UnitGuest& lead = *l;
+    UnitGuest& mate = *m;
     ASSERT_EQ(lead.partner_unit, mate.unit_number);
     mate.start_action(ACT_HUG, 0, 0);
     tick(mate);
@@ -450,16 +526,7 @@ TEST_F(RoomPastimeTest, AfterTheHugTheLeaderIsFreeToIdleAndEndsItsNextWalk)
     ASSERT_EQ(lead.action.step, 3);
     ASSERT_TRUE(lead.order_queue->busy()) << "the hug is the orders'";
     // Both queues run until the hug is over, the hands' scripts stepping.
-    for (int32_t t = 0; t < 200 && (lead.order_queue->busy() || mate.order_queue->busy()); ++t) {
-        game_sys.total_game_time += 100;
-        for (UnitGuest* g : {&lead, &mate}) {
-            g->path_wait_step();
-            g->face_target_direction();
-            g->move_step();
-            g->order_queue->run(*g);
-            g->anim_step();
-        }
-    }
+    run_orders({&lead, &mate});
     EXPECT_FALSE(lead.order_queue->busy()) << "order " << lead.order_queue->current.type;
     EXPECT_FALSE(mate.order_queue->busy()) << "order " << mate.order_queue->current.type;
     lead.activity_step();

@@ -140,17 +140,24 @@ TEST_F(UnitAnimTest, StateChangesAndTheirRefusals)
         {"to idle with a partner", 13, 1, 11, 0, false},
         {"to walking with a partner", 2, 1, 13, 0, true},
         {"to idle with a partner: forced", 13, 1, 12, 1, true},
+        // A companion only chosen, whose slots do not hold the unit.
+        {"to idle with a partner not binding it", 13, 2, 2, 0, true},
+        {"running to idle with a partner not binding it", 14, 2, 11, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         u.activity_state = c.from;
         u.state_flags = 0;
         u.partner_unit = c.partner ? partner.unit_number : 0;
+        // 1: the partner's script slot binds the unit.
+        partner.hands[0].item = c.partner == 1 ? 1 : 0;
+        partner.hands[0].partner = c.partner == 1 ? u.unit_number : 0;
         EXPECT_EQ(u.set_state(c.to, c.force, -1), c.done);
         EXPECT_EQ(u.activity_state, c.done ? c.to : c.from);
         EXPECT_EQ(u.state_flags, c.done ? 1u : 0u) << "a refusal changes nothing";
     }
     u.partner_unit = 0;
+    partner.hands[0] = {};
     // The start option gives the loop choice.
     for (auto [option, flags] : {std::pair{-1, 1u}, std::pair{0, 5u}, std::pair{1, 7u}}) {
         SCOPED_TRACE(option);

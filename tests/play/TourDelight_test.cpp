@@ -13,6 +13,7 @@
 #include "TourLeg.h"
 #include "TourSteps.h"
 
+#include "activities/ActivityTypes.h"
 #include "en/GameClock.h"
 #include "firms/Customer.h"
 #include "firms/Firm.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -120,10 +122,15 @@ const Room* suite_room()
     return f ? road::room_at(*f, suite.x1 + 1, suite.y1 + 1) : nullptr;
 }
 
+// The four recliners of the row nearest the beds: a smaller inn goes
+// without them and without the cashier.
+constexpr size_t extra_first = 9, extra_end = 13;
+
 // The inn built and furnished: the room drawn, its door, its pieces; then
 // the lobby's desks, the reception and beside it the cashier, where guests
-// check out so that fresh ones come, its lamps and plants.
-Script delight_inn(Player& p)
+// check out so that fresh ones come, its lamps and plants. The plain inn
+// has three recliners and no cashier, so that its first guests stay.
+Script delight_inn(Player& p, bool full = true)
 {
     PLAY(road::new_inn(p, "Delight Inn"));
     PLAY(road::draw_room(p, "Guest room", suite));
@@ -133,11 +140,15 @@ Script delight_inn(Player& p)
                                door_y));
     // A click on the room outside the area: the browser offers the room's
     // furniture.
-    for (const Piece& s : in_suite)
-        PLAY(road::place_item_from(p, pick_x, pick_y, s.item_class, s.type, s.code, suite.x1 + s.x,
-                                   suite.y1 + s.y));
+    for (size_t k = 0; k < std::size(in_suite); ++k) {
+        const Piece& s = in_suite[k];
+        if (full || k < extra_first || k >= extra_end)
+            PLAY(road::place_item_from(p, pick_x, pick_y, s.item_class, s.type, s.code,
+                                       suite.x1 + s.x, suite.y1 + s.y));
+    }
     PLAY(road::front_desk(p, desk_x, desk_y));
-    PLAY(checkout::desk_in_role(p, desk_x + 3, desk_y, 2));
+    if (full)
+        PLAY(checkout::desk_in_role(p, desk_x + 3, desk_y, 2));
     for (const Piece& s : in_lobby)
         PLAY(road::place_item(p, s.item_class, s.type, s.code, s.x, s.y));
     if (shown("ItemListEx"))
@@ -184,6 +195,24 @@ TEST_F(TourDelightInn, TheInnWithItsSuiteIsBuiltByClicksAndOpened)
         PLAY(delight_inn(p));
         PLAY(road::open_hotel(p));
         PLAY(leg_save::save_and_keep(p, "DelightInn1", "TourDelightInn", "DELIGHTINN1.SAV"));
+    };
+    EXPECT_EQ(run(leg(p), 2400), 0);
+    EXPECT_TRUE(p.ok);
+}
+
+// The plain inn opened and saved before its first guests, a party of two
+// among them, come.
+class TourPartyInn : public FrameClockShell
+{};
+
+TEST_F(TourPartyInn, ThePlainInnIsBuiltByClicksAndOpened)
+{
+    fs::remove(leg_save::kept("TourPartyInn", "PARTYINN1.SAV"));
+    Player& p = player();
+    auto leg = [](Player& p) -> Script {
+        PLAY(delight_inn(p, false));
+        PLAY(road::open_hotel(p));
+        PLAY(leg_save::save_and_keep(p, "PartyInn1", "TourPartyInn", "PARTYINN1.SAV"));
     };
     EXPECT_EQ(run(leg(p), 2400), 0);
     EXPECT_TRUE(p.ok);
@@ -306,6 +335,89 @@ class TourDelight : public DelightLeg
 {};
 class TourDelightPictured : public DelightLeg
 {};
+
+// A party of two lodged in the suite: its leader talks with its companion
+// face to face, and afterwards both go on with their stay, each using the
+// room's things again.
+struct PartyWatch
+{
+    int32_t leader = 0, companion = 0;
+    bool talked = false;
+    bool went_on = false;
+};
+
+const UnitGuest* guest(int32_t unit)
+{
+    return dynamic_cast<const UnitGuest*>(unit_array.get(unit));
+}
+
+void watch_party(Player& p, PartyWatch& w)
+{
+    if (!w.leader)
+        for (int32_t n = 1; n <= unit_array.count(); ++n) {
+            const UnitGuest* g = guest(n);
+            const UnitGuest* c =
+                g && g->block.room != 0 && g->is_leader() ? g->party_member(0) : nullptr;
+            if (c && c != g) {
+                w.leader = g->unit_number;
+                w.companion = c->unit_number;
+                p.note("the party of guests " + std::to_string(w.leader) + " and " +
+                       std::to_string(w.companion));
+            }
+        }
+    const UnitGuest* l = guest(w.leader);
+    const UnitGuest* c = guest(w.companion);
+    if (!l || !c)
+        return;
+    // The talk's script runs in the leader's script slot, bound to the companion.
+    if (!w.talked && l->action.kind == ACT_TALK && l->hands[0].is_busy() &&
+        l->hands[0].partner == c->unit_number && c->has_action(ACT_TALK)) {
+        w.talked = true;
+        p.note("guest " + std::to_string(w.leader) + " talks with guest " +
+               std::to_string(w.companion));
+    }
+    // The item in a hand: what it carries, or the seat it holds.
+    const auto held = [](const UnitGuest& g) {
+        return g.hands[1].is_busy() ? g.hands[1].item : g.hands[2].item;
+    };
+    if (w.talked && !l->has_action(ACT_TALK) && !c->has_action(ACT_TALK) && held(*l) != 0 &&
+        held(*c) != 0) {
+        w.went_on = true;
+        p.note("afterwards guest " + std::to_string(w.leader) + " does activity " +
+               std::to_string(l->action.kind) + " with item " + std::to_string(held(*l)) +
+               ", guest " + std::to_string(w.companion) + " activity " +
+               std::to_string(c->action.kind) + " with item " + std::to_string(held(*c)));
+    }
+}
+
+Script party_talks(Player& p)
+{
+    PLAY(road::load_game(p, "PartyInn1"));
+    PartyWatch w;
+    PLAY(road::run_until(
+        p,
+        [&] {
+            watch_party(p, w);
+            return w.went_on;
+        },
+        2, "the party's talk and what its guests do next"));
+    PLAY_REQUIRE(w.talked && w.went_on, "the party talked and went on");
+}
+
+class TourPartyTalk : public Tour
+{
+protected:
+    void SetUp() override
+    {
+        Tour::SetUp();
+        leg_save::take(user_dir(), "TourPartyInn", "PARTYINN1.SAV");
+    }
+};
+
+TEST_F(TourPartyTalk, ThePartyTalksAndGoesOnWithItsStay)
+{
+    by_controls(party_talks, 4000);
+}
 
 TEST_F(TourDelight, ViewByControls)
 {
