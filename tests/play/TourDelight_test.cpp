@@ -218,6 +218,12 @@ TEST_F(TourPartyInn, ThePlainInnIsBuiltByClicksAndOpened)
     EXPECT_TRUE(p.ok);
 }
 
+// The guest of that unit number, or none.
+const UnitGuest* guest(int32_t unit)
+{
+    return dynamic_cast<const UnitGuest*>(unit_array.get(unit));
+}
+
 const Satisfaction100Dialog& notice()
 {
     return menu_manager.menu_set->satisfaction100_dialog;
@@ -244,8 +250,7 @@ std::string guest_figures(const UnitGuest& g)
 void note_guests(Player& p)
 {
     for (int32_t n = 1; n <= unit_array.count(); ++n)
-        if (const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(n));
-            g && g->block.room != 0)
+        if (const UnitGuest* g = guest(n); g && g->block.room != 0)
             p.note(guest_figures(*g));
 }
 
@@ -267,7 +272,7 @@ Script notice_shown(Player& p)
         8, "the full-satisfaction notice"));
     FrameClockShell::reading_pace();
     const int32_t unit = notice().front();
-    const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(unit));
+    const UnitGuest* g = guest(unit);
     PLAY_REQUIRE(g, "the notice's guest " << unit);
     p.note(guest_figures(*g));
     PLAY_REQUIRE(g->block.satisfied && g->block.satisfaction >= 99.5f,
@@ -306,7 +311,7 @@ Script notice_viewed(Player& p)
                                                        << road::unit_detail_unit() << ", not guest "
                                                        << unit);
     // Its guest page: the name, and the room as the window words it.
-    const auto* g = dynamic_cast<const UnitGuest*>(unit_array.get(unit));
+    const UnitGuest* g = guest(unit);
     const Customer* c = g ? g->get_customer() : nullptr;
     PLAY_REQUIRE(c, "the guest's customer");
     const std::string name = c->name;
@@ -345,11 +350,6 @@ struct PartyWatch
     bool talked = false;
     bool went_on = false;
 };
-
-const UnitGuest* guest(int32_t unit)
-{
-    return dynamic_cast<const UnitGuest*>(unit_array.get(unit));
-}
 
 void watch_party(Player& p, PartyWatch& w)
 {
