@@ -9,6 +9,8 @@
 #include "win32/Clock.h"
 #include "win32/Module.h"
 
+#include "ViewPicture.h"
+
 #include "support/Xvfb.h"
 
 #include <atomic>
@@ -205,6 +207,7 @@ bool PlayShell::run_on_gl(Script script, int max_frames, bool& skipped)
     if (child == 0) {
         ::unsetenv("SDL_VIDEODRIVER");
         ::unsetenv("TAVRIN_HEADLESS");
+        DrawnFrames::leave_undrawn();
         const int r = run(std::move(script), max_frames);
         std::fflush(stdout);
         std::fflush(stderr);

@@ -2,6 +2,7 @@
 
 #include "PlayInput.h"
 #include "Road.h"
+#include "ViewPicture.h"
 
 #include "floors/Floor.h"
 
@@ -220,6 +221,7 @@ Script shoot(Player& p, std::string dialog, std::string picture, Look look)
         co_await frames(3);
         co_return;
     }
+    const DrawnFrames drawn;
     // The pointer away from the controls, where it raises no help box over
     // them: between the top bar's figures.
     pointer_to(330, 30);

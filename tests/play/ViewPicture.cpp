@@ -3,12 +3,38 @@
 #include "PlayInput.h"
 #include "Road.h"
 
+#include "d3d9/gl/GlHooks.h"
+
 #include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
 
 namespace play {
+
+namespace {
+
+int drawn_frames = 0;
+
+} // namespace
+
+DrawnFrames::DrawnFrames()
+{
+    if (drawn_frames++ == 0)
+        d3d9_gl_draw_back_buffer(true);
+}
+
+DrawnFrames::~DrawnFrames()
+{
+    if (--drawn_frames == 0)
+        d3d9_gl_draw_back_buffer(false);
+}
+
+void DrawnFrames::leave_undrawn()
+{
+    drawn_frames = 0;
+    d3d9_gl_draw_back_buffer(false);
+}
 
 Script load_lobby_view(Player& p, std::string save_name)
 {
@@ -22,6 +48,7 @@ Script load_lobby_view(Player& p, std::string save_name)
 
 Script picture_view(Player& p, pack_shots::Bmp& shot, std::string kept_as)
 {
+    const DrawnFrames drawn;
     // The pointer away from the view and the bars' figures, where it raises
     // no help box.
     pointer_to(330, 30);

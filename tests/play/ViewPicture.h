@@ -13,6 +13,21 @@
 
 namespace play {
 
+// While one lives, a run on the gl device draws its frames whole. Outside
+// a picture it leaves its back buffer undrawn: each draw still makes its
+// checks, state and programs, and the headless twin plays the same frames,
+// but nobody reads their pixels.
+class DrawnFrames
+{
+public:
+    DrawnFrames();
+    ~DrawnFrames();
+    DrawnFrames(const DrawnFrames&) = delete;
+    DrawnFrames& operator=(const DrawnFrames&) = delete;
+    // From the start of a gl run on, until a picture begins.
+    static void leave_undrawn();
+};
+
 // From the main menu, the save of that name loaded (one made inside the
 // inn, where the load comes back to) and the lobby in view with its walls
 // down, so that nobody stands behind one.

@@ -16,12 +16,17 @@
 #include "d3d9/gl/ShaderGlsl.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 struct SDL_Window;
 
 namespace d3d9gl {
+
+// Whether gl devices draw their back buffers and present them (tests leave
+// it out for frames they do not picture).
+extern std::atomic<bool> back_buffer_drawn;
 
 class GlDevice;
 class GlDirect3D;
@@ -374,6 +379,8 @@ private:
     void free_back_buffer();
     void reset_viewport_to_target();
     void bind_target_framebuffer();
+    // False while the back buffer is the target and tests left its drawing out.
+    bool target_drawn() const;
     void invalidate_gl_state();
     D3DVIEWPORT9 target_viewport() const;
     // Draw helpers (Device_gl_draw.cpp).

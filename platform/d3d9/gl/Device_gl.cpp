@@ -7,10 +7,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 namespace d3d9gl {
+
+std::atomic<bool> back_buffer_drawn{true};
 
 namespace {
 
@@ -376,7 +379,7 @@ HRESULT GlDevice::Present(const RECT*, const RECT*, plat::WindowHandle, const vo
     if (!back_buffer_ || !back_buffer_->tex)
         return D3DERR_INVALIDCALL;
     int dw = 0, dh = 0;
-    if (draw_window(dw, dh)) {
+    if (back_buffer_drawn && draw_window(dw, dh)) {
         SDL_GL_SwapWindow(window_);
         after_window();
     }
@@ -898,6 +901,11 @@ HRESULT GlDevice::GetDepthStencilSurface(IDirect3DSurface9** out)
     return D3D_OK;
 }
 
+bool GlDevice::target_drawn() const
+{
+    return target_ != back_buffer_ || back_buffer_drawn;
+}
+
 void GlDevice::bind_target_framebuffer()
 {
     if (!fbo_dirty_) // copies and presents mark it dirty when they bind another
@@ -951,7 +959,7 @@ HRESULT GlDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3
         gl.ClearStencil(GLint(stencil));
     }
     invalidate_gl_state();
-    if (!mask)
+    if (!mask || !target_drawn())
         return D3D_OK;
     // The viewport bounds every clear; rectangles cut it further.
     const RECT vp{int32_t(viewport_.X), int32_t(viewport_.Y),

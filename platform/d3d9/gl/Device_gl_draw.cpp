@@ -755,7 +755,8 @@ HRESULT GlDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t start_vertex, ui
         return D3DERR_INVALIDCALL;
     if (!prepare_draw(nullptr, 0, 0))
         return D3DERR_INVALIDCALL;
-    gl.DrawArrays(mode, GLint(start_vertex), GLsizei(n));
+    if (target_drawn())
+        gl.DrawArrays(mode, GLint(start_vertex), GLsizei(n));
     return D3D_OK;
 }
 
@@ -791,9 +792,10 @@ HRESULT GlDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_verte
     if (!prepare_draw(nullptr, 0, 0))
         return D3DERR_INVALIDCALL;
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_->name);
-    gl.DrawElementsBaseVertex(mode, GLsizei(n), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                              reinterpret_cast<const void*>(uintptr_t(start_index) * size),
-                              base_vertex);
+    if (target_drawn())
+        gl.DrawElementsBaseVertex(mode, GLsizei(n), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                                  reinterpret_cast<const void*>(uintptr_t(start_index) * size),
+                                  base_vertex);
     return D3D_OK;
 }
 
@@ -812,7 +814,8 @@ HRESULT GlDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t count, const v
     stream_offset_ = stream_stride_ = 0;
     if (!ok)
         return D3DERR_INVALIDCALL;
-    gl.DrawArrays(mode, 0, GLsizei(n));
+    if (target_drawn())
+        gl.DrawArrays(mode, 0, GLsizei(n));
     return D3D_OK;
 }
 

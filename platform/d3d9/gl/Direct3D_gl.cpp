@@ -292,3 +292,8 @@ void d3d9_gl_leave_pending_error(IDirect3DDevice9* device)
     if (dynamic_cast<d3d9gl::GlDevice*>(device))
         d3d9gl::gl.Enable(0xFFFF); // no such capability: GL_INVALID_ENUM
 }
+
+void d3d9_gl_draw_back_buffer(bool on)
+{
+    d3d9gl::back_buffer_drawn = on;
+}

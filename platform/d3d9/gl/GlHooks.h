@@ -26,3 +26,10 @@ float d3d9_gl_sampler_anisotropy(IDirect3DDevice9* device, uint32_t stage);
 // Leaves the error of a bad call pending in a gl device's context, as a
 // draw into a lost window does.
 void d3d9_gl_leave_pending_error(IDirect3DDevice9* device);
+
+// Makes every gl device leave out the draws and clears of its back buffer
+// and its presents (false), or make them again (true, as it starts). Each
+// draw still makes its checks, state and programs, and draws into textures
+// go on: a test that pictures a few frames of a long run spares the
+// renderer the frames nobody reads.
+void d3d9_gl_draw_back_buffer(bool on);

@@ -547,6 +547,54 @@ TEST_F(GlDeviceTest, RenderTargetTextureIsSampledBackTopDown)
     rt->Release();
 }
 
+// Tests that picture a few frames of a long run leave the others' back
+// buffer undrawn; draws into textures and every call's checks go on.
+TEST_F(GlDeviceTest, ABackBufferLeftUndrawnKeepsItsPixelsWhileTexturesAreDrawn)
+{
+    struct DrawnAgain
+    {
+        ~DrawnAgain() { d3d9_gl_draw_back_buffer(true); }
+    } drawn_again;
+    clear(0xFF0000FF);
+    d3d9_gl_draw_back_buffer(false);
+    clear(0xFFFF0000);
+    draw_strip(quad(-1, -1, 1, 1, 0.5f, 0xFF00FF00), tex_fvf);
+    EXPECT_TRUE(near_colour(pixel(4, 4), 0x0000FF, 0));
+    EXPECT_TRUE(near_colour(pixel(60, 60), 0x0000FF, 0));
+    EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+    IDirect3DTexture9* rt = nullptr;
+    ASSERT_EQ(dev_->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                  D3DPOOL_DEFAULT, &rt, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* surf = nullptr;
+    ASSERT_EQ(rt->GetSurfaceLevel(0, &surf), D3D_OK);
+    IDirect3DSurface9* depth = nullptr;
+    dev_->GetDepthStencilSurface(&depth);
+    ASSERT_EQ(dev_->SetRenderTarget(0, surf), D3D_OK);
+    ASSERT_EQ(dev_->SetDepthStencilSurface(nullptr), D3D_OK);
+    ASSERT_EQ(dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+    draw_strip(quad(-1, 0, 1, 1, 0.5f, 0xFFFF0000), tex_fvf);
+    const std::vector<uint32_t> inside = read(surf);
+    ASSERT_EQ(inside.size(), 256u);
+    EXPECT_TRUE(near_colour(inside[0], 0xFF0000, 0));
+    EXPECT_TRUE(near_colour(inside[255], 0x00FF00, 0));
+
+    ASSERT_EQ(dev_->SetRenderTarget(0, back_), D3D_OK);
+    ASSERT_EQ(dev_->SetDepthStencilSurface(depth), D3D_OK);
+    d3d9_gl_draw_back_buffer(true);
+    clear(0xFF000000);
+    dev_->SetTexture(0, rt);
+    draw_strip(quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF), tex_fvf);
+    EXPECT_TRUE(near_colour(pixel(32, 8), 0xFF0000, 0));
+    EXPECT_TRUE(near_colour(pixel(32, 56), 0x00FF00, 0));
+    dev_->SetTexture(0, nullptr);
+    depth->Release();
+    surf->Release();
+    rt->Release();
+}
+
 TEST_F(GlDeviceTest, ScreenSpaceQuadCoversWholePixelsAtHalfOffsets)
 {
     clear(0xFF000000);
