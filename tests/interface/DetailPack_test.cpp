@@ -254,6 +254,7 @@ int DetailPackDeathTest::run_click()
     int32_t desk = 0, x = 0, y = 0;
     int since = 0, shot_frame = -1;
     bool aimed = false, pressed = false, opened = false;
+    pictured.emplace();
     on_drawn = [&](int frame) {
         if (frame == shot_frame)
             game_sys.screenshot();
@@ -347,8 +348,10 @@ int DetailPackDeathTest::run_click()
             break;
         case loading:
             // The preview's model read and turned a few frames.
-            if (since >= 10 && async_io.idle() && shot_frame < 0)
+            if (since >= 10 && async_io.idle() && shot_frame < 0) {
                 shot_frame = frame + 1;
+                pictured = {shot_frame};
+            }
             if (shot_frame > 0 && frame == shot_frame + 5) {
                 post_close_request();
                 stage = closing;

@@ -234,6 +234,7 @@ protected:
         ::alarm(240);
         seen = {};
         on_step = drive;
+        pictured = {54};
         on_drawn = [](int frame) {
             if (frame == 54)
                 game_sys.screenshot();

@@ -38,12 +38,14 @@ protected:
             if (opened && frame == opened + 10)
                 game_sys.screenshot();
         };
-        on_step = [](int frame) {
+        pictured.emplace();
+        on_step = [this](int frame) {
             int32_t x = 0, y = 0;
             if (frame == 4 && control_centre(4, "MainMenuStartGameButton", x, y))
                 click_at(x, y);
             if (!opened && frame > 4 && game_sys.screen == GameSys::screen_game) {
                 opened = frame;
+                pictured = {opened + 10};
                 menu_manager.show_menu(51);
             }
             if (opened && frame == opened + 2 &&

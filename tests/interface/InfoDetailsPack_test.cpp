@@ -63,6 +63,7 @@ protected:
         ::unsetenv("TAVRIN_HEADLESS");
         ::alarm(240);
         static bool shown = false;
+        pictured = {40, 45};
         on_drawn = [](int frame) {
             if (frame == 40 || frame == 45)
                 game_sys.screenshot();

@@ -35,6 +35,7 @@ protected:
         ::unsetenv("TAVRIN_HEADLESS");
         ::alarm(240);
         static bool shown = false;
+        pictured = {40};
         on_drawn = [](int frame) {
             if (frame == 40)
                 game_sys.screenshot();

@@ -29,6 +29,7 @@ protected:
         ::unsetenv("SDL_VIDEODRIVER");
         ::unsetenv("TAVRIN_HEADLESS");
         ::alarm(240);
+        pictured = {40};
         on_drawn = [](int frame) {
             if (frame == 40)
                 game_sys.screenshot();

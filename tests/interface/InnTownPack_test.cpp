@@ -191,6 +191,7 @@ protected:
         ::alarm(240);
         seen = {};
         on_step = drive;
+        pictured = {72};
         on_drawn = [](int frame) {
             if (frame == 72)
                 game_sys.screenshot();

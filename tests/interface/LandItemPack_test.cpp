@@ -407,6 +407,7 @@ protected:
         ::unsetenv("TAVRIN_HEADLESS");
         ::alarm(240);
         on_step = drive_with;
+        pictured = shots;
         on_drawn = [shots](int frame) {
             if (std::find(shots.begin(), shots.end(), frame) != shots.end())
                 game_sys.screenshot();

@@ -314,6 +314,7 @@ protected:
         ::unsetenv("SDL_VIDEODRIVER");
         ::unsetenv("TAVRIN_HEADLESS");
         ::alarm(240);
+        pictured = {35, 45};
         on_drawn = [](int frame) {
             if (frame == 35 || frame == 45)
                 game_sys.screenshot();
@@ -422,6 +423,7 @@ protected:
         ::unsetenv("SDL_VIDEODRIVER");
         ::unsetenv("TAVRIN_HEADLESS");
         ::alarm(240);
+        pictured = {40};
         on_drawn = [](int frame) {
             if (frame == 40)
                 game_sys.screenshot();

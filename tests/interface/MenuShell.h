@@ -11,6 +11,7 @@
 
 #include "Entry.h"
 #include "Services.h"
+#include "d3d9/gl/GlHooks.h"
 #include "en/GameSys.h"
 #include "r3u/R3u.h"
 #include "support/RecordingServices.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 void post_close_request();
 
@@ -90,12 +92,15 @@ protected:
                 clock_offset() += frame_step_ms;
             if (call == "game_flow.game_step" && on_step)
                 on_step(++steps);
+            if (call == "game_flow.game_step" && pictured)
+                d3d9_gl_draw_back_buffer(near_picture(steps));
             if (call == "game_flow.game_tick" && on_drawn)
                 on_drawn(steps);
         };
     }
     void TearDown() override
     {
+        d3d9_gl_draw_back_buffer(true);
         plat::set_tick_override(nullptr);
         services.reset();
         r3u_unload();
@@ -125,6 +130,19 @@ protected:
     std::function<void(int frame)> on_step;
     // After the frame was drawn, before it is presented.
     std::function<void(int frame)> on_drawn;
+    // The frames a run on the gl device pictures. Once it is set, only they
+    // and the few before each draw their back buffer: the others make their
+    // draws' checks and state, but nobody reads their pixels.
+    std::optional<std::vector<int>> pictured;
+
+private:
+    bool near_picture(int frame) const
+    {
+        for (int p : *pictured)
+            if (frame <= p && frame >= p - 3)
+                return true;
+        return false;
+    }
 };
 
 } // namespace menu_shell
