@@ -76,10 +76,11 @@ function(tavrin_pch_headers out)
 endfunction()
 
 # The libraries' sources include the same standard headers over and over;
-# in the test build they take them precompiled, which about halves an
-# object's compile time under the sanitizers. The builds without it (CI's
-# GCC check, the run build) still show a source that misses an include.
-option(TAVRIN_LIBRARY_PCH "Precompile the standard headers for the libraries" ${TAVRIN_TESTS})
+# every build takes them precompiled, which about halves an object's compile
+# time under the sanitizers and takes a third off GCC's. Since every build
+# takes them, a source that leaves one of them out builds everywhere; the
+# header check still compiles each header alone, without them.
+option(TAVRIN_LIBRARY_PCH "Precompile the standard headers for the libraries" ON)
 set(TAVRIN_LIBRARIES platform ilib en en3d en2d enfx enpath ensound dialog game interface tavrin_entry)
 # The modules the program loads beside it at run time (platform/).
 set(TAVRIN_MODULES r3u_sse r3u_k3d r3u_x87 wmvcore)
