@@ -14,24 +14,27 @@ namespace play {
 
 namespace {
 
+// Set in a gl run's process, where the frames outside pictures go undrawn.
+bool pictures_only = false;
 int drawn_frames = 0;
 
 } // namespace
 
 DrawnFrames::DrawnFrames()
 {
-    if (drawn_frames++ == 0)
+    if (pictures_only && drawn_frames++ == 0)
         d3d9_gl_draw_back_buffer(true);
 }
 
 DrawnFrames::~DrawnFrames()
 {
-    if (--drawn_frames == 0)
+    if (pictures_only && --drawn_frames == 0)
         d3d9_gl_draw_back_buffer(false);
 }
 
 void DrawnFrames::leave_undrawn()
 {
+    pictures_only = true;
     drawn_frames = 0;
     d3d9_gl_draw_back_buffer(false);
 }

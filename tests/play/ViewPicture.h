@@ -24,7 +24,8 @@ public:
     ~DrawnFrames();
     DrawnFrames(const DrawnFrames&) = delete;
     DrawnFrames& operator=(const DrawnFrames&) = delete;
-    // From the start of a gl run on, until a picture begins.
+    // In a gl run's own process, from its start: the frames outside
+    // pictures go undrawn.
     static void leave_undrawn();
 };
 
