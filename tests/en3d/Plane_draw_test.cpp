@@ -905,6 +905,8 @@ struct RepeatCase
     std::function<void(std::vector<std::unique_ptr<Plane>>&, Texture* a, Texture* b)> build;
     std::function<void(std::vector<std::unique_ptr<Plane>>&, Texture* a, Texture* b)> change;
     std::function<void()> switches;
+    // The change shows in the device calls: the frame after it differs.
+    bool changes_calls = false;
 };
 
 // Two run materials, the second alpha-tested, on planes placed apart.
@@ -1049,7 +1051,8 @@ TEST_F(PlaneRepeatDrawTest, RepeatedDrawsSendWhatFirstDrawsOfTheSameScenesSend)
              ps[2]->materials[1].options = 0x0102;
              ps[2]->materials[0].shading_kind = 2;
          },
-         nullptr},
+         nullptr,
+         true},
         {"planes moved, tinted and rebuilt between the frames",
          {1},
          [](auto& ps, Texture*, Texture*) {
@@ -1064,7 +1067,42 @@ TEST_F(PlaneRepeatDrawTest, RepeatedDrawsSendWhatFirstDrawsOfTheSameScenesSend)
              ps[2]->set_triangle(3, 0, 4, 5, 6);
              ps[2]->sort_by_material(true);
          },
-         nullptr},
+         nullptr,
+         true},
+        // The planes stay as they are; what the draw reads around them
+        // (fog, the blend override, the light-map switch, the advanced
+        // shading option, the camera's reflections) changes.
+        {"fog, overrides and switches changed between the frames",
+         {1, 2},
+         [](auto& ps, Texture* a, Texture*) {
+             camera->set_fog_enabled(false);
+             camera->set_reflections(0);
+             sys3d.blend_override_value = 0;
+             sys3d.light_map_allowed = 0;
+             sys3d.advanced_shading = 1;
+             auto p = two_run_plane(1.0f);
+             // Its tint stage is there only with the advanced shading.
+             p->flags |= Plane::flag_tint;
+             p->tint = 0xC0808080;
+             p->materials[1].shading_kind = 12;
+             p->materials[1].set_texture(0, a);
+             ps.push_back(std::move(p));
+             auto q = two_run_plane(2.0f);
+             q->flags2 = 0x02;
+             q->materials[0].material_flags = PlaneMaterial::flag_light_map;
+             ps.push_back(std::move(q));
+             ps.push_back(two_run_plane(3.0f));
+         },
+         [](auto&, Texture*, Texture*) {
+             camera->set_fog_enabled(true);
+             camera->set_fog_mode(0x0C);
+             camera->set_reflections(1);
+             sys3d.blend_override_value = 2;
+             sys3d.light_map_allowed = 1;
+             sys3d.advanced_shading = 0;
+         },
+         nullptr,
+         true},
     };
     static const VShaderEntry entry = {7, nullptr, nullptr};
     for (int shaders = 0; shaders < 3; ++shaders) {
@@ -1082,7 +1120,7 @@ TEST_F(PlaneRepeatDrawTest, RepeatedDrawsSendWhatFirstDrawsOfTheSameScenesSend)
 
             std::vector<std::unique_ptr<Plane>> warm, fresh;
             c.build(warm, a, b);
-            frame(rec, warm, c);
+            const std::vector<std::string> before = frame(rec, warm, c);
             c.change(warm, a, b);
             const std::vector<std::string> again = frame(rec, warm, c);
             const std::vector<std::string> third = frame(rec, warm, c);
@@ -1095,6 +1133,8 @@ TEST_F(PlaneRepeatDrawTest, RepeatedDrawsSendWhatFirstDrawsOfTheSameScenesSend)
             EXPECT_GT(first.size(), 1u);
             EXPECT_EQ(again, first);
             EXPECT_EQ(third, first);
+            if (c.changes_calls)
+                EXPECT_NE(before, first);
             warm.clear();
             fresh.clear();
             texture_mgr.release(a);
@@ -1102,6 +1142,8 @@ TEST_F(PlaneRepeatDrawTest, RepeatedDrawsSendWhatFirstDrawsOfTheSameScenesSend)
         }
     }
     sys3d.vshader = &vshader;
+    sys3d.blend_override_value = 0;
+    sys3d.advanced_shading = 1;
 }
 
 } // namespace
