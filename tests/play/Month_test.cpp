@@ -16,6 +16,8 @@
 #include "RoadRestaurant.h"
 
 #include "en/GameClock.h"
+#include "firms/Firm.h"
+#include "rooms/Layout.h"
 
 #include "support/SaveBytes.h"
 
@@ -45,6 +47,19 @@ constexpr int month_days = [] {
         all += n;
     return all;
 }();
+
+// The inn's guest rooms a guest holds now, which the room list's
+// occupancy counts.
+int32_t guest_rooms_taken()
+{
+    constexpr int32_t guest_room_kind = 1;
+    const Firm* inn = road::player_inn();
+    int32_t taken = 0;
+    for (int32_t n = 1; inn && n <= inn->layout_count(); ++n)
+        if (const Layout* l = inn->get_layout(n); l && l->kind == guest_room_kind)
+            taken += l->occupied_rooms();
+    return taken;
+}
 
 std::string leg_name(int n)
 {
@@ -91,6 +106,8 @@ protected:
     struct Days
     {
         std::string occupancy, satisfaction;
+        // The guest rooms taken as the room list was read.
+        int32_t rooms_taken = 0;
         int32_t first_day = 0, last_day = 0;
         // The company's income since the watch began, at the leg's end.
         int64_t income = 0;
@@ -112,10 +129,18 @@ protected:
             p.note("a stay ends on day " + std::to_string(end - game_clock.first_day + 1));
             PLAY(month::run_days(p, end - game_clock.day + 1, w));
         }
+        // The room list shows the rooms taken at the moment it is read: the
+        // last leg reads it with a guest lodged, playing on until one is.
+        if (n == legs && guest_rooms_taken() == 0) {
+            PLAY(road::run_until(
+                p, [] { return guest_rooms_taken() > 0; }, 2, "a guest room taken"));
+            PLAY(road::stop_time(p));
+        }
         d.last_day = game_clock.day;
         l.days += d.last_day - d.first_day;
         d.income = int64_t(month::company_income() - l.income_at_start);
         p.note(l.figures());
+        d.rooms_taken = guest_rooms_taken();
         PLAY(road::read_room_list(p, d.occupancy, d.satisfaction));
         PLAY(road::save_game(p, "Month" + std::to_string(n), d.file));
     }
@@ -212,6 +237,7 @@ TEST_F(MonthDays20, OverTheRunGuestsCameAteJudgedPaidAndLeft)
     // who pays and leaves between two looks is not seen paying.
     EXPECT_GT(l.paid, 0);
     EXPECT_GE(d.income, l.paid);
+    EXPECT_GT(d.rooms_taken, 0);
     EXPECT_GT(road::leading_number(d.occupancy), 0) << d.occupancy;
     EXPECT_GT(road::leading_number(d.satisfaction), 0) << d.satisfaction;
 }
