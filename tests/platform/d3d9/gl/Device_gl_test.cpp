@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,20 @@ constexpr uint32_t screen_fvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 std::vector<TexVertex> quad(float x0, float y0, float x1, float y1, float z, D3DCOLOR c)
 {
     return {{x0, y1, z, c, 0, 0}, {x1, y1, z, c, 1, 0}, {x0, y0, z, c, 0, 1}, {x1, y0, z, c, 1, 1}};
+}
+
+// Channels within one step of the expected colour.
+::testing::AssertionResult near_colour(uint32_t got, uint32_t want, int tol = 2)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int g = int((got >> shift) & 0xFF), w = int((want >> shift) & 0xFF);
+        if (std::abs(g - w) > tol) {
+            char text[64];
+            std::snprintf(text, sizeof text, "got %06X, want %06X", got, want);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 class GlDeviceTest : public ::testing::Test
@@ -150,26 +165,52 @@ protected:
         return t;
     }
 
+    // A 16 x 16 target texture cleared green, its top half drawn red and
+    // read back; then, on_back run once the back buffer is the target again,
+    // the texture drawn over the whole back buffer: upright there too.
+    void target_texture_round_trip(const std::function<void()>& on_back = {})
+    {
+        IDirect3DTexture9* rt = nullptr;
+        ASSERT_EQ(dev_->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                      D3DPOOL_DEFAULT, &rt, nullptr),
+                  D3D_OK);
+        IDirect3DSurface9* surf = nullptr;
+        ASSERT_EQ(rt->GetSurfaceLevel(0, &surf), D3D_OK);
+        IDirect3DSurface9* depth = nullptr;
+        dev_->GetDepthStencilSurface(&depth);
+        ASSERT_EQ(dev_->SetRenderTarget(0, surf), D3D_OK);
+        D3DVIEWPORT9 vp{};
+        dev_->GetViewport(&vp);
+        EXPECT_EQ(vp.Width, 16u);
+        ASSERT_EQ(dev_->SetDepthStencilSurface(nullptr), D3D_OK);
+        ASSERT_EQ(dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+        draw_strip(quad(-1, 0, 1, 1, 0.5f, 0xFFFF0000), tex_fvf); // top half red
+        const std::vector<uint32_t> inside = read(surf);
+        ASSERT_EQ(inside.size(), 256u);
+        EXPECT_TRUE(near_colour(inside[0], 0xFF0000, 0));
+        EXPECT_TRUE(near_colour(inside[255], 0x00FF00, 0));
+
+        ASSERT_EQ(dev_->SetRenderTarget(0, back_), D3D_OK);
+        ASSERT_EQ(dev_->SetDepthStencilSurface(depth), D3D_OK);
+        if (on_back)
+            on_back();
+        clear(0xFF000000);
+        dev_->SetTexture(0, rt);
+        draw_strip(quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF), tex_fvf);
+        EXPECT_TRUE(near_colour(pixel(32, 8), 0xFF0000, 0));
+        EXPECT_TRUE(near_colour(pixel(32, 56), 0x00FF00, 0));
+        dev_->SetTexture(0, nullptr);
+        depth->Release();
+        surf->Release();
+        rt->Release();
+    }
+
     plat::WindowHandle hwnd_ = nullptr;
     IDirect3D9* d3d_ = nullptr;
     IDirect3DDevice9* dev_ = nullptr;
     IDirect3DSurface9* back_ = nullptr;
     D3DPRESENT_PARAMETERS pp_{};
 };
-
-// Channels within one step of the expected colour.
-::testing::AssertionResult near_colour(uint32_t got, uint32_t want, int tol = 2)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int g = int((got >> shift) & 0xFF), w = int((want >> shift) & 0xFF);
-        if (std::abs(g - w) > tol) {
-            char text[64];
-            std::snprintf(text, sizeof text, "got %06X, want %06X", got, want);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 TEST_F(GlDeviceTest, ClearFillsTheViewportAndRectanglesAndMakesAScreenshot)
 {
@@ -514,37 +555,7 @@ TEST_F(GlDeviceTest, LinearTableFogOnEyeDepth)
 
 TEST_F(GlDeviceTest, RenderTargetTextureIsSampledBackTopDown)
 {
-    IDirect3DTexture9* rt = nullptr;
-    ASSERT_EQ(dev_->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
-                                  D3DPOOL_DEFAULT, &rt, nullptr),
-              D3D_OK);
-    IDirect3DSurface9* surf = nullptr;
-    ASSERT_EQ(rt->GetSurfaceLevel(0, &surf), D3D_OK);
-    IDirect3DSurface9* depth = nullptr;
-    dev_->GetDepthStencilSurface(&depth);
-    ASSERT_EQ(dev_->SetRenderTarget(0, surf), D3D_OK);
-    D3DVIEWPORT9 vp{};
-    dev_->GetViewport(&vp);
-    EXPECT_EQ(vp.Width, 16u);
-    ASSERT_EQ(dev_->SetDepthStencilSurface(nullptr), D3D_OK);
-    ASSERT_EQ(dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
-    draw_strip(quad(-1, 0, 1, 1, 0.5f, 0xFFFF0000), tex_fvf); // top half red
-    const std::vector<uint32_t> inside = read(surf);
-    ASSERT_EQ(inside.size(), 256u);
-    EXPECT_TRUE(near_colour(inside[0], 0xFF0000, 0));
-    EXPECT_TRUE(near_colour(inside[255], 0x00FF00, 0));
-
-    ASSERT_EQ(dev_->SetRenderTarget(0, back_), D3D_OK);
-    ASSERT_EQ(dev_->SetDepthStencilSurface(depth), D3D_OK);
-    clear(0xFF000000);
-    dev_->SetTexture(0, rt);
-    draw_strip(quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF), tex_fvf);
-    EXPECT_TRUE(near_colour(pixel(32, 8), 0xFF0000, 0));
-    EXPECT_TRUE(near_colour(pixel(32, 56), 0x00FF00, 0));
-    dev_->SetTexture(0, nullptr);
-    depth->Release();
-    surf->Release();
-    rt->Release();
+    target_texture_round_trip();
 }
 
 // Tests that picture a few frames of a long run leave the others' back
@@ -563,36 +574,9 @@ TEST_F(GlDeviceTest, ABackBufferLeftUndrawnKeepsItsPixelsWhileTexturesAreDrawn)
     EXPECT_TRUE(near_colour(pixel(60, 60), 0x0000FF, 0));
     EXPECT_EQ(dev_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 3, 0, 1), D3DERR_INVALIDCALL);
     EXPECT_EQ(dev_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-
-    IDirect3DTexture9* rt = nullptr;
-    ASSERT_EQ(dev_->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
-                                  D3DPOOL_DEFAULT, &rt, nullptr),
-              D3D_OK);
-    IDirect3DSurface9* surf = nullptr;
-    ASSERT_EQ(rt->GetSurfaceLevel(0, &surf), D3D_OK);
-    IDirect3DSurface9* depth = nullptr;
-    dev_->GetDepthStencilSurface(&depth);
-    ASSERT_EQ(dev_->SetRenderTarget(0, surf), D3D_OK);
-    ASSERT_EQ(dev_->SetDepthStencilSurface(nullptr), D3D_OK);
-    ASSERT_EQ(dev_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
-    draw_strip(quad(-1, 0, 1, 1, 0.5f, 0xFFFF0000), tex_fvf);
-    const std::vector<uint32_t> inside = read(surf);
-    ASSERT_EQ(inside.size(), 256u);
-    EXPECT_TRUE(near_colour(inside[0], 0xFF0000, 0));
-    EXPECT_TRUE(near_colour(inside[255], 0x00FF00, 0));
-
-    ASSERT_EQ(dev_->SetRenderTarget(0, back_), D3D_OK);
-    ASSERT_EQ(dev_->SetDepthStencilSurface(depth), D3D_OK);
-    d3d9_gl_draw_back_buffer(true);
-    clear(0xFF000000);
-    dev_->SetTexture(0, rt);
-    draw_strip(quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFF), tex_fvf);
-    EXPECT_TRUE(near_colour(pixel(32, 8), 0xFF0000, 0));
-    EXPECT_TRUE(near_colour(pixel(32, 56), 0x00FF00, 0));
-    dev_->SetTexture(0, nullptr);
-    depth->Release();
-    surf->Release();
-    rt->Release();
+    // The texture is drawn while the back buffer is not; drawn again, the
+    // back buffer shows it.
+    target_texture_round_trip([] { d3d9_gl_draw_back_buffer(true); });
 }
 
 TEST_F(GlDeviceTest, ScreenSpaceQuadCoversWholePixelsAtHalfOffsets)
