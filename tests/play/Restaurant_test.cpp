@@ -389,38 +389,50 @@ Script picture_guests(Player& p, Picture& seen)
                 at.emplace(g.x, g.y);
         return at.size() >= 2;
     };
-    // The clock stops a frame or more after the hand moves to its button:
-    // where the guests walked out of view meanwhile, the clock runs on.
-    for (int tries = 0;; ++tries) {
-        PLAY(p.wait_for(pictured, 300, "guests in the lobby in view, bare floor around them"));
-        PLAY(road::stop_time(p));
-        if (pictured())
+    // A guest in view may stand behind the inn's things (a counter, a
+    // shelf), where no picture shows it: then the clock runs on a little and
+    // the view is pictured again, a few times at most.
+    for (int shots = 1;; ++shots) {
+        // The clock stops a frame or more after the hand moves to its
+        // button: where the guests walked out of view meanwhile, the clock
+        // runs on.
+        for (int tries = 0;; ++tries) {
+            PLAY(p.wait_for(pictured, 300, "guests in the lobby in view, bare floor around them"));
+            PLAY(road::stop_time(p));
+            if (pictured())
+                break;
+            PLAY_REQUIRE(tries < 5, "guests in view once the clock stopped");
+            PLAY(p.click("TopMenuNormalSpeedButton"));
+        }
+        pack_shots::Bmp shot;
+        PLAY(picture_view(p, shot, "restaurant-guests.png"));
+        seen = Picture();
+        for (const Seen& g : guests_in_view()) {
+            if (g.bare.size() < 2)
+                continue;
+            ++seen.guests;
+            const int n = unlike_boards(shot, g.x, g.y);
+            seen.drawn += n >= 8;
+            if (n >= 8)
+                seen.spots.emplace(g.x, g.y);
+            seen.seated += g.in_restaurant && n >= 8;
+            // The bare cells near it show the boards.
+            int plain = 0;
+            for (const auto& [bx, by] : g.bare)
+                plain += unlike_boards(shot, bx, by) < 8;
+            seen.bare += int(g.bare.size());
+            seen.bare_plain += plain;
+            p.note("guest " + std::to_string(g.unit) +
+                   (g.in_restaurant ? " in the restaurant" : "") + " at " + std::to_string(g.x) +
+                   ", " + std::to_string(g.y) + ": " + std::to_string(n) +
+                   " of 25 pixels not the boards; " + std::to_string(plain) + " of " +
+                   std::to_string(g.bare.size()) + " bare cells near it show them");
+        }
+        if (seen.spots.size() >= 2 || shots == 3)
             break;
-        PLAY_REQUIRE(tries < 5, "guests in view once the clock stopped");
+        p.note("fewer than two guests drawn: the clock runs on and the view is pictured again");
         PLAY(p.click("TopMenuNormalSpeedButton"));
-    }
-    pack_shots::Bmp shot;
-    PLAY(picture_view(p, shot, "restaurant-guests.png"));
-    const std::vector<Seen> guests = guests_in_view();
-    for (const Seen& g : guests) {
-        if (g.bare.size() < 2)
-            continue;
-        ++seen.guests;
-        const int n = unlike_boards(shot, g.x, g.y);
-        seen.drawn += n >= 8;
-        if (n >= 8)
-            seen.spots.emplace(g.x, g.y);
-        seen.seated += g.in_restaurant && n >= 8;
-        // The bare cells near it show the boards.
-        int plain = 0;
-        for (const auto& [bx, by] : g.bare)
-            plain += unlike_boards(shot, bx, by) < 8;
-        seen.bare += int(g.bare.size());
-        seen.bare_plain += plain;
-        p.note("guest " + std::to_string(g.unit) + (g.in_restaurant ? " in the restaurant" : "") +
-               " at " + std::to_string(g.x) + ", " + std::to_string(g.y) + ": " +
-               std::to_string(n) + " of 25 pixels not the boards; " + std::to_string(plain) +
-               " of " + std::to_string(g.bare.size()) + " bare cells near it show them");
+        co_await frames(10);
     }
     PLAY_REQUIRE(seen.bare_plain * 2 > seen.bare,
                  seen.bare_plain << " of " << seen.bare << " bare cells show the boards");
