@@ -68,6 +68,9 @@ option(TAVRIN_PCH "Precompile the headers the test programs share" ON)
 set(TAVRIN_TEST_PCH
   <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
   <filesystem> <fstream> <functional> <memory> <set> <string> <utility> <vector>)
+# The standard headers alone, as the libraries and the benchmarks take them.
+set(TAVRIN_STD_PCH ${TAVRIN_TEST_PCH})
+list(REMOVE_ITEM TAVRIN_STD_PCH <gtest/gtest.h>)
 
 # The headers, for C++ sources only (a C source cannot take them).
 function(tavrin_pch_headers out)
@@ -116,9 +119,7 @@ function(tavrin_precompile_libraries)
   if(NOT TAVRIN_LIBRARY_PCH)
     return()
   endif()
-  set(headers ${TAVRIN_TEST_PCH})
-  list(REMOVE_ITEM headers <gtest/gtest.h>)
-  tavrin_pch_headers(pch ${headers})
+  tavrin_pch_headers(pch ${TAVRIN_STD_PCH})
   foreach(lib IN LISTS TAVRIN_LIBRARIES)
     if(NOT TARGET ${lib})
       continue()

@@ -374,6 +374,33 @@ struct Picture
     std::set<std::pair<int32_t, int32_t>> spots;
 };
 
+// What the picture shows of the guests in view, each one noted.
+Picture judged(Player& p, const pack_shots::Bmp& shot)
+{
+    Picture seen;
+    for (const Seen& g : guests_in_view()) {
+        if (g.bare.size() < 2)
+            continue;
+        ++seen.guests;
+        const int n = unlike_boards(shot, g.x, g.y);
+        seen.drawn += n >= 8;
+        if (n >= 8)
+            seen.spots.emplace(g.x, g.y);
+        seen.seated += g.in_restaurant && n >= 8;
+        // The bare cells near it show the boards.
+        int plain = 0;
+        for (const auto& [bx, by] : g.bare)
+            plain += unlike_boards(shot, bx, by) < 8;
+        seen.bare += int(g.bare.size());
+        seen.bare_plain += plain;
+        p.note("guest " + std::to_string(g.unit) + (g.in_restaurant ? " in the restaurant" : "") +
+               " at " + std::to_string(g.x) + ", " + std::to_string(g.y) + ": " +
+               std::to_string(n) + " of 25 pixels not the boards; " + std::to_string(plain) +
+               " of " + std::to_string(g.bare.size()) + " bare cells near it show them");
+    }
+    return seen;
+}
+
 Script picture_guests(Player& p, Picture& seen)
 {
     PLAY(load_lobby_view(p, "Tavern1"));
@@ -406,28 +433,7 @@ Script picture_guests(Player& p, Picture& seen)
         }
         pack_shots::Bmp shot;
         PLAY(picture_view(p, shot, "restaurant-guests.png"));
-        seen = Picture();
-        for (const Seen& g : guests_in_view()) {
-            if (g.bare.size() < 2)
-                continue;
-            ++seen.guests;
-            const int n = unlike_boards(shot, g.x, g.y);
-            seen.drawn += n >= 8;
-            if (n >= 8)
-                seen.spots.emplace(g.x, g.y);
-            seen.seated += g.in_restaurant && n >= 8;
-            // The bare cells near it show the boards.
-            int plain = 0;
-            for (const auto& [bx, by] : g.bare)
-                plain += unlike_boards(shot, bx, by) < 8;
-            seen.bare += int(g.bare.size());
-            seen.bare_plain += plain;
-            p.note("guest " + std::to_string(g.unit) +
-                   (g.in_restaurant ? " in the restaurant" : "") + " at " + std::to_string(g.x) +
-                   ", " + std::to_string(g.y) + ": " + std::to_string(n) +
-                   " of 25 pixels not the boards; " + std::to_string(plain) + " of " +
-                   std::to_string(g.bare.size()) + " bare cells near it show them");
-        }
+        seen = judged(p, shot);
         if (seen.spots.size() >= 2 || shots == 3)
             break;
         p.note("fewer than two guests drawn: the clock runs on and the view is pictured again");
