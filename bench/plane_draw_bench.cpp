@@ -3,12 +3,15 @@
 // alpha-tested). Reports the state changes that reach the device, the
 // transforms and the draw calls per frame beside the time, and the same
 // device calls made directly, without the engine, as the baseline (checked
-// call kind by call kind before timing).
+// call kind by call kind before timing). A third frame replays each plane's
+// recorded calls after a few checks: the floor of a draw that still reads
+// each plane to know it is unchanged.
 #include "d3d9/D3D9.h"
 #include "d3d9/NullDevice.h"
 #include "en3d/Camera.h"
 #include "en3d/Plane.h"
 #include "en3d/Sys3D.h"
+#include "en3d/Texture.h"
 #include "support/NullSys3D.h"
 
 #include <benchmark/benchmark.h>
@@ -94,6 +97,161 @@ RawPlane raw_calls(Plane& p)
     return r;
 }
 
+// What a replay of a plane's recorded calls would keep: the inputs it
+// compares before replaying (the frame's world, the materials' fields, their
+// textures' device objects, the run table) and what it replays (the calls,
+// and the device layer's fields the full draw leaves). A sound replay would
+// have to compare more than this (the camera, the whole device-layer state,
+// the frame's parents, the settings the draw reads, the shader managers), so
+// its time is a floor for any draw that still reads each plane to know it is
+// unchanged.
+struct ReplayCall
+{
+    enum Kind : uint8_t
+    {
+        world,
+        stream,
+        indices,
+        material,
+        alpha_test,
+        no_vertex_shader,
+        fvf,
+        no_pixel_shader,
+        draw
+    };
+    Kind kind;
+    uint32_t a, b, c, d;
+    const void* p;
+};
+
+struct ReplayRecord
+{
+    D3DMATRIX world;
+    PlaneMaterial materials[2];
+    IDirect3DBaseTexture9* textures[2][PlaneMaterial::texture_slots];
+    uint16_t ends[2], ranges[4], run_materials[2];
+    D3DMATERIAL9 d3d[2];
+    ReplayCall calls[3 + 2 * 6];
+    int call_count;
+    DrawState applied, pending;
+    uint32_t alpha_test;
+    uint32_t primitives;
+};
+
+IDirect3DBaseTexture9* texture_object(const Texture* t)
+{
+    return t ? t->base : nullptr;
+}
+
+// Taken from a plane after a steady-state frame: every plane ends on its
+// alpha-tested run, so what the device layer holds after the frame is what
+// it holds after each plane's draw.
+std::unique_ptr<ReplayRecord> record_of(Plane& p)
+{
+    auto r = std::make_unique<ReplayRecord>();
+    const RawPlane raw = raw_calls(p);
+    r->world = p.frames[0].world;
+    std::memcpy(static_cast<void*>(r->materials), p.materials, sizeof r->materials);
+    for (int m = 0; m < 2; ++m) {
+        for (int i = 0; i < PlaneMaterial::texture_slots; ++i) {
+            r->textures[m][i] = texture_object(p.materials[m].textures[i]);
+        }
+        r->ends[m] = p.material_ends[m];
+        r->ranges[2 * m] = p.material_vertex_ranges[2 * m];
+        r->ranges[2 * m + 1] = p.material_vertex_ranges[2 * m + 1];
+    }
+    int n = 0;
+    r->calls[n++] = {ReplayCall::world, 0, 0, 0, 0, &r->world};
+    r->calls[n++] = {ReplayCall::stream, raw.stride, 0, 0, 0, raw.vb};
+    r->calls[n++] = {ReplayCall::indices, 0, 0, 0, 0, raw.ib};
+    for (int i = 0; i < raw.run_count; ++i) {
+        const RawRun& run = raw.runs[i];
+        r->d3d[i] = run.material;
+        r->run_materials[i] = p.primitive_materials[run.start / 3];
+        r->calls[n++] = {ReplayCall::material, 0, 0, 0, 0, &r->d3d[i]};
+        r->calls[n++] = {ReplayCall::alpha_test, run.alpha_test, 0, 0, 0, nullptr};
+        r->calls[n++] = {ReplayCall::no_vertex_shader, 0, 0, 0, 0, nullptr};
+        r->calls[n++] = {ReplayCall::fvf, raw.fvf, 0, 0, 0, nullptr};
+        r->calls[n++] = {ReplayCall::no_pixel_shader, 0, 0, 0, 0, nullptr};
+        r->calls[n++] = {ReplayCall::draw, run.low, run.vertices, run.start, run.count, nullptr};
+        r->primitives += run.count;
+    }
+    r->call_count = n;
+    r->applied = sys3d.applied;
+    r->pending = sys3d.pending;
+    r->alpha_test = sys3d.rs_cache[rs_alphatestenable];
+    return r;
+}
+
+bool unchanged(const Plane& p, const ReplayRecord& r)
+{
+    if (!p.frames || p.frames[0].parent || p.frames[0].dirty || p.material_count != 2 ||
+        std::memcmp(&p.frames[0].world, &r.world, sizeof r.world) != 0 ||
+        std::memcmp(static_cast<const void*>(p.materials), r.materials, sizeof r.materials) != 0) {
+        return false;
+    }
+    for (int m = 0; m < 2; ++m) {
+        for (int i = 0; i < PlaneMaterial::texture_slots; ++i) {
+            if (texture_object(p.materials[m].textures[i]) != r.textures[m][i]) {
+                return false;
+            }
+        }
+        if (p.material_ends[m] != r.ends[m] || p.material_vertex_ranges[2 * m] != r.ranges[2 * m] ||
+            p.material_vertex_ranges[2 * m + 1] != r.ranges[2 * m + 1]) {
+            return false;
+        }
+    }
+    return p.primitive_materials[0] == r.run_materials[0] &&
+           p.primitive_materials[r.ends[0]] == r.run_materials[1];
+}
+
+void replay(IDirect3DDevice9* dev, const Plane& p, const ReplayRecord& r)
+{
+    for (int i = 0; i < r.call_count; ++i) {
+        const ReplayCall& c = r.calls[i];
+        switch (c.kind) {
+        case ReplayCall::world:
+            dev->SetTransform(D3DTS_WORLD, static_cast<const D3DMATRIX*>(c.p));
+            break;
+        case ReplayCall::stream:
+            dev->SetStreamSource(0, static_cast<IDirect3DVertexBuffer9*>(const_cast<void*>(c.p)), 0,
+                                 c.a);
+            break;
+        case ReplayCall::indices:
+            dev->SetIndices(static_cast<IDirect3DIndexBuffer9*>(const_cast<void*>(c.p)));
+            break;
+        case ReplayCall::material:
+            dev->SetMaterial(static_cast<const D3DMATERIAL9*>(c.p));
+            break;
+        case ReplayCall::alpha_test:
+            dev->SetRenderState(D3DRS_ALPHATESTENABLE, c.a);
+            break;
+        case ReplayCall::no_vertex_shader:
+            dev->SetVertexShader(nullptr);
+            break;
+        case ReplayCall::fvf:
+            dev->SetFVF(c.a);
+            break;
+        case ReplayCall::no_pixel_shader:
+            dev->SetPixelShader(nullptr);
+            break;
+        case ReplayCall::draw:
+            dev->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, c.a, c.b, c.c, c.d);
+            break;
+        }
+    }
+    // What the full draw leaves in the device layer.
+    Sys3D& s = sys3d;
+    s.world_matrix = p.frames[0].world;
+    s.object_matrix = p.frames[0].world;
+    s.world_matrix_state = 2;
+    s.applied = r.applied;
+    s.pending = r.pending;
+    s.rs_cache[rs_alphatestenable] = r.alpha_test;
+    s.state_changed = 0;
+    s.stats_frame[0] += r.primitives;
+}
+
 // with_program: the three program calls of each run too, as the engine
 // makes them; without, the figure of earlier measures.
 void draw_raw(IDirect3DDevice9* dev, const std::vector<RawPlane>& planes, bool with_program)
@@ -160,6 +318,8 @@ struct StaticFrame
     NullSys3D env;
     std::vector<std::unique_ptr<Plane>> planes;
     std::vector<RawPlane> raw;
+    std::vector<std::unique_ptr<ReplayRecord>> records;
+    size_t replayed = 0; // planes of the last replay frame that took their record
     Camera camera;
 
     explicit StaticFrame(int count)
@@ -189,6 +349,23 @@ struct StaticFrame
         env.dev->EndScene();
         return FrameCalls::of(env.dev);
     }
+    FrameCalls replay_frame()
+    {
+        null_device_reset_stats(env.dev);
+        env.dev->BeginScene();
+        replayed = 0;
+        for (size_t i = 0; i < planes.size(); ++i) {
+            Plane& p = *planes[i];
+            if (unchanged(p, *records[i])) {
+                replay(env.dev, p, *records[i]);
+                ++replayed;
+            } else {
+                p.draw(&camera, 1);
+            }
+        }
+        env.dev->EndScene();
+        return FrameCalls::of(env.dev);
+    }
     FrameCalls raw_frame(bool with_program)
     {
         null_device_reset_stats(env.dev);
@@ -209,11 +386,13 @@ struct StaticFrame
         const FrameCalls engine = engine_frame();
         for (auto& p : planes) {
             raw.push_back(raw_calls(*p));
+            records.push_back(record_of(*p));
         }
         // The raw frame leaves the alpha test on, as the engine's does.
         const FrameCalls direct = raw_frame(true);
-        if (!(engine == direct) || engine.errors != 0 ||
-            engine.draws != uint32_t(2 * planes.size())) {
+        const FrameCalls replay_calls = replay_frame();
+        if (!(engine == direct) || !(engine == replay_calls) || replayed != planes.size() ||
+            engine.errors != 0 || engine.draws != uint32_t(2 * planes.size())) {
             char text[160];
             std::snprintf(text, sizeof text,
                           "the engine and the raw calls differ: %u/%u draws, %u/%u states, "
@@ -265,6 +444,17 @@ void BM_DrawStaticPlanesRawCalls(benchmark::State& state)
     time_frames(state, [](StaticFrame& f) { return f.raw_frame(true); });
 }
 BENCHMARK(BM_DrawStaticPlanesRawCalls)
+    ->Arg(planes_per_frame)
+    ->Arg(cached_planes_per_frame)
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor of a replay that still reads each plane to know it is
+// unchanged: the recorded calls after fewer checks than a sound replay needs.
+void BM_DrawStaticPlanesReplayFloor(benchmark::State& state)
+{
+    time_frames(state, [](StaticFrame& f) { return f.replay_frame(); });
+}
+BENCHMARK(BM_DrawStaticPlanesReplayFloor)
     ->Arg(planes_per_frame)
     ->Arg(cached_planes_per_frame)
     ->Unit(benchmark::kMicrosecond);
