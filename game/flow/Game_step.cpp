@@ -58,6 +58,10 @@ void Game::step()
         traffic_sys.update(world_view.camera3d, world_array.current);
         world_view.update_mode();
         world_view.update(true);
+    } else {
+        // Nothing else clears the screen then: where the menu's windows
+        // leave it uncovered, an earlier frame would show.
+        world_view.clear_screen();
     }
     remember_town_camera();
     if (town)

@@ -9,6 +9,7 @@
 #include "en3d/HdrFx.h"
 #include "en3d/QuadChainFx.h"
 #include "en3d/Scene.h"
+#include "en3d/Sys3D.h"
 #include "enfx/HaloSys.h"
 #include "enfx/LightSys.h"
 #include "ensound/Sound3d.h"
@@ -468,6 +469,20 @@ void WorldView::update(bool draw)
         quad_fx->draw();
     }
     halo_sys.draw(camera3d);
+}
+
+void WorldView::clear_screen()
+{
+    if (!ready || !camera3d->has_targets() || !sys3d.device)
+        return;
+    const D3DVIEWPORT9 screen{uint32_t(camera3d->left),
+                              uint32_t(camera3d->top),
+                              uint32_t(camera3d->right - camera3d->left + 1),
+                              uint32_t(camera3d->bottom - camera3d->top + 1),
+                              0.0f,
+                              1.0f};
+    sys3d.device->SetViewport(&screen);
+    sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
 }
 
 void WorldView::update_mode()

@@ -83,6 +83,8 @@ public:
     void update_mode();
     // Camera step, clamps, sector streaming; with draw, the frame as well.
     void update(bool draw);
+    // The camera's screen cleared to black, in a frame the view is not drawn.
+    void clear_screen();
     // True when the camera is far out; the floor display shows less then.
     bool is_far() const;
     // Keeps the camera on the followed unit; 0 when following ended.

@@ -6,9 +6,13 @@
 
 #include "en/GameClock.h"
 #include "en/GameSys.h"
+#include "en3d/Scene.h"
+#include "en3d/Sys3D.h"
 #include "flow/TriggerList.h"
 #include "grounds/Town.h"
 #include "grounds/TrafficSys.h"
+#include "support/NullPixels.h"
+#include "support/NullSys3D.h"
 #include "support/RecordingScreenServices.h"
 #include "support/RecordingServices.h"
 #include "world/CamMan.h"
@@ -19,6 +23,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -262,6 +267,52 @@ TEST_F(GameFrame, WhileTheInformationMenuShowsTheViewStandsStill)
         m.get_current_state(now);
         EXPECT_EQ(now.focus.x == here.focus.x, info_open);
     }
+}
+
+// The view stands still under the information menu, and the screen it
+// would have drawn is cleared to black instead: what the menu's windows
+// leave uncovered shows no earlier frame. Drawn, the view clears it itself.
+TEST_F(GameFrame, WhileTheInformationMenuShowsTheScreenIsClearedToBlack)
+{
+    NullSys3D device;
+    ASSERT_TRUE(device.ok());
+    const NullPixels pixels;
+    IDirect3DSurface9 *back = nullptr, *depth = nullptr;
+    ASSERT_EQ(sys3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    ASSERT_EQ(sys3d.device->GetDepthStencilSurface(&depth), D3D_OK);
+    ASSERT_EQ(sys3d.device->SetRenderTarget(0, back), D3D_OK);
+    Scene scene;
+    world_view.camera3d->set_render_list(&scene);
+    world_view.camera3d->set_viewport(back, depth, 0, 0, 639, 479);
+    auto texel = [&](int x, int y) {
+        D3DLOCKED_RECT lr{};
+        EXPECT_EQ(back->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
+        uint32_t v = 0;
+        std::memcpy(&v, static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, 4);
+        back->UnlockRect();
+        return v;
+    };
+    constexpr uint32_t earlier = 0xFF123456u, black = 0xFF000000u;
+    for (bool info_open : {true, false}) {
+        SCOPED_TRACE(info_open);
+        ASSERT_EQ(sys3d.device->ColorFill(back, nullptr, earlier), D3D_OK);
+        // The last frame's 2D pass left a small viewport set.
+        const D3DVIEWPORT9 clip{10, 10, 20, 20, 0.0f, 1.0f};
+        sys3d.device->SetViewport(&clip);
+        RecordingServices recording;
+        if (info_open)
+            recording.menu.visible_menus = {51};
+        game.step();
+        for (auto [x, y] : {std::pair{0, 479}, {639, 0}, {320, 240}}) {
+            SCOPED_TRACE(x * 1000 + y);
+            const uint32_t c = texel(x, y);
+            EXPECT_NE(c, earlier);
+            EXPECT_EQ(c == black, info_open);
+        }
+    }
+    world_view.camera3d->set_render_list(nullptr);
+    depth->Release();
+    back->Release();
 }
 
 TEST_F(GameStep, TheTickFiresDueTriggersAndEndsWithTheEndCheck)

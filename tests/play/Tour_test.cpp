@@ -7,6 +7,7 @@
 #include "Road.h"
 #include "TourLeg.h"
 #include "TourSteps.h"
+#include "ViewPicture.h"
 
 #include "dialog/DialogManager.h"
 #include "en2d/DialogObject.h"
@@ -199,12 +200,36 @@ Script system_menu(Player& p)
 
 TOUR_LEG(SystemMenu, system_menu, 1500)
 
+// Where no window draws, under the pages and left of the bottom bar, the
+// screen is black: the view, which stands still while the information
+// menu shows, left none of its last frame there.
+tour::Look black_under(std::string pages)
+{
+    return [pages](const pack_shots::Bmp& shot) -> std::string {
+        const DialogObject* page = shown_control(pages.c_str());
+        const DialogObject* bar = shown_control("BottomGroup");
+        if (!page || !bar)
+            return pages + " or the bottom bar is not shown";
+        for (int y = page->rect.y2; y < shot.height; ++y)
+            for (int x = 0; x < bar->rect.x1; ++x)
+                if (shot.at(x, y) != 0)
+                    return "under " + pages + " (" + std::to_string(x) + ", " + std::to_string(y) +
+                           ") shows an earlier frame";
+        return "";
+    };
+}
+
 // The information menu, its hotel list and comparison.
 Script hotel_information(Player& p)
 {
     PLAY(an_inn_entered(p));
-    PLAY(p.click("TopMenu_InforButton"));
-    PLAY(shoot(p, "InfoMenu", "info"));
+    {
+        // The lobby drawn up to the menu: the back buffer holds the view's
+        // pixels.
+        const DrawnFrames drawn;
+        PLAY(p.click("TopMenu_InforButton"));
+    }
+    PLAY(shoot(p, "InfoMenu", "info", black_under("InfoSubMenuDuzavDetails")));
     PLAY(p.click("InfoMenuDuzavListButton"));
     PLAY(shoot(p, "InfoSubMenuDuzavList", "info-hotels",
                tour::stands_apart("InfoMenuDuzavListButton", "InfoMenuDuzavComparisonButton")));
