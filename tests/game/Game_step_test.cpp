@@ -284,14 +284,6 @@ TEST_F(GameFrame, WhileTheInformationMenuShowsTheScreenIsClearedToBlack)
     Scene scene;
     world_view.camera3d->set_render_list(&scene);
     world_view.camera3d->set_viewport(back, depth, 0, 0, 639, 479);
-    auto texel = [&](int x, int y) {
-        D3DLOCKED_RECT lr{};
-        EXPECT_EQ(back->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
-        uint32_t v = 0;
-        std::memcpy(&v, static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, 4);
-        back->UnlockRect();
-        return v;
-    };
     constexpr uint32_t earlier = 0xFF123456u, black = 0xFF000000u;
     for (bool info_open : {true, false}) {
         SCOPED_TRACE(info_open);
@@ -305,7 +297,7 @@ TEST_F(GameFrame, WhileTheInformationMenuShowsTheScreenIsClearedToBlack)
         game.step();
         for (auto [x, y] : {std::pair{0, 479}, {639, 0}, {320, 240}}) {
             SCOPED_TRACE(x * 1000 + y);
-            const uint32_t c = texel(x, y);
+            const uint32_t c = texel32(back, x, y);
             EXPECT_NE(c, earlier);
             EXPECT_EQ(c == black, info_open);
         }

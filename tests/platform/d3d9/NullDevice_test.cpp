@@ -924,15 +924,7 @@ TEST_F(NullDeviceTest, WithoutPixelWorkClearsAndCopiesAreCountedAndLeaveTheTexel
     ASSERT_EQ(dev->ColorFill(b, nullptr, 0xFF445566u), D3D_OK);
     IDirect3DSurface9* depth = nullptr;
     ASSERT_EQ(dev->GetDepthStencilSurface(&depth), D3D_OK);
-    auto texel = [](IDirect3DSurface9* s, int x, int y) {
-        D3DLOCKED_RECT lr{};
-        EXPECT_EQ(s->LockRect(&lr, nullptr, D3DLOCK_READONLY), D3D_OK);
-        uint32_t v = 0;
-        std::memcpy(&v, static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + x * 4, 4);
-        s->UnlockRect();
-        return v;
-    };
-    const uint32_t depth_before = texel(depth, 3, 2);
+    const uint32_t depth_before = texel32(depth, 3, 2);
 
     null_device_set_pixel_work(false);
     ASSERT_EQ(dev->SetRenderTarget(0, a), D3D_OK);
@@ -945,15 +937,15 @@ TEST_F(NullDeviceTest, WithoutPixelWorkClearsAndCopiesAreCountedAndLeaveTheTexel
     EXPECT_EQ(stats->stretch_rects, 1u);
     EXPECT_EQ(stats->last_clear.color, 0xFF000000u);
     EXPECT_EQ(stats->last_clear.render_target, a);
-    EXPECT_EQ(texel(a, 7, 3), 0xFF112233u);
-    EXPECT_EQ(texel(b, 0, 0), 0xFF445566u);
-    EXPECT_EQ(texel(depth, 3, 2), depth_before);
+    EXPECT_EQ(texel32(a, 7, 3), 0xFF112233u);
+    EXPECT_EQ(texel32(b, 0, 0), 0xFF445566u);
+    EXPECT_EQ(texel32(depth, 3, 2), depth_before);
 
     null_device_set_pixel_work(true);
     ASSERT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
-    EXPECT_EQ(texel(a, 7, 3), 0xFF000000u);
+    EXPECT_EQ(texel32(a, 7, 3), 0xFF000000u);
     ASSERT_EQ(dev->StretchRect(b, nullptr, a, nullptr, D3DTEXF_NONE), D3D_OK);
-    EXPECT_EQ(texel(a, 7, 3), 0xFF445566u);
+    EXPECT_EQ(texel32(a, 7, 3), 0xFF445566u);
 
     IDirect3DSurface9* bb = nullptr;
     dev->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb);
