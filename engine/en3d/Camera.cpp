@@ -217,6 +217,16 @@ int Camera::clamp_view(CameraView* v, bool clamp) const
     return result;
 }
 
+D3DVIEWPORT9 Camera::screen_viewport() const
+{
+    return {static_cast<uint32_t>(left),
+            static_cast<uint32_t>(top),
+            static_cast<uint32_t>(width),
+            static_cast<uint32_t>(height),
+            0.0f,
+            1.0f};
+}
+
 bool Camera::update_matrices()
 {
     if (matrices_locked) {
@@ -229,12 +239,7 @@ bool Camera::update_matrices()
     if (!matrices_dirty) {
         return false;
     }
-    device_viewport = {static_cast<uint32_t>(left),
-                       static_cast<uint32_t>(top),
-                       static_cast<uint32_t>(width),
-                       static_cast<uint32_t>(height),
-                       0.0f,
-                       1.0f};
+    device_viewport = screen_viewport();
     if (frame) {
         D3DMATRIX local;
         matrix_orbit_view(local, view.heading, view.pitch, view.roll, view.distance);

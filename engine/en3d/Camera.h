@@ -92,6 +92,8 @@ public:
     void invalidate_matrices() { matrices_dirty = 1; }
     // False when locked or nothing was dirty.
     bool update_matrices();
+    // The device viewport of the camera's rectangle, depths 0 to 1.
+    D3DVIEWPORT9 screen_viewport() const;
     bool has_targets() const;
     bool is_ready() const;
 

@@ -475,12 +475,7 @@ void WorldView::clear_screen()
 {
     if (!ready || !camera3d->has_targets() || !sys3d.device)
         return;
-    const D3DVIEWPORT9 screen{uint32_t(camera3d->left),
-                              uint32_t(camera3d->top),
-                              uint32_t(camera3d->right - camera3d->left + 1),
-                              uint32_t(camera3d->bottom - camera3d->top + 1),
-                              0.0f,
-                              1.0f};
+    const D3DVIEWPORT9 screen = camera3d->screen_viewport();
     sys3d.device->SetViewport(&screen);
     sys3d.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
 }
