@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -146,10 +147,9 @@ IDirect3DBaseTexture9* texture_object(const Texture* t)
 // Taken from a plane after a steady-state frame: every plane ends on its
 // alpha-tested run, so what the device layer holds after the frame is what
 // it holds after each plane's draw.
-std::unique_ptr<ReplayRecord> record_of(Plane& p)
+std::unique_ptr<ReplayRecord> record_of(const Plane& p, const RawPlane& raw)
 {
     auto r = std::make_unique<ReplayRecord>();
-    const RawPlane raw = raw_calls(p);
     r->world = p.frames[0].world;
     std::memcpy(static_cast<void*>(r->materials), p.materials, sizeof r->materials);
     for (int m = 0; m < 2; ++m) {
@@ -375,7 +375,8 @@ struct StaticFrame
         return FrameCalls::of(env.dev);
     }
     // Brings the engine to its steady state, takes the raw calls from the
-    // planes and checks that both frames send the same.
+    // planes and their records, and checks that the raw and the replay
+    // frames send what the engine sends.
     bool check(benchmark::State& state)
     {
         if (!env.ok()) {
@@ -386,21 +387,30 @@ struct StaticFrame
         const FrameCalls engine = engine_frame();
         for (auto& p : planes) {
             raw.push_back(raw_calls(*p));
-            records.push_back(record_of(*p));
+            records.push_back(record_of(*p, raw.back()));
         }
-        // The raw frame leaves the alpha test on, as the engine's does.
-        const FrameCalls direct = raw_frame(true);
-        const FrameCalls replay_calls = replay_frame();
-        if (!(engine == direct) || !(engine == replay_calls) || replayed != planes.size() ||
-            engine.errors != 0 || engine.draws != uint32_t(2 * planes.size())) {
-            char text[160];
+        // Two frames' device calls, named in the error when they differ.
+        auto differ = [&](const std::string& what, const FrameCalls& a, const FrameCalls& b) {
+            char text[200];
             std::snprintf(text, sizeof text,
-                          "the engine and the raw calls differ: %u/%u draws, %u/%u states, "
-                          "%u/%u transforms, %u/%u program calls",
-                          engine.draws, direct.draws, engine.state_sends, direct.state_sends,
-                          engine.transforms, direct.transforms, engine.programs, direct.programs);
+                          "%s differ: %u/%u draws, %u/%u states, %u/%u transforms, %u/%u program "
+                          "calls",
+                          what.c_str(), a.draws, b.draws, a.state_sends, b.state_sends,
+                          a.transforms, b.transforms, a.programs, b.programs);
             state.SkipWithError(text);
             return false;
+        };
+        // The raw frame leaves the alpha test on, as the engine's does.
+        const FrameCalls direct = raw_frame(true);
+        if (!(engine == direct) || engine.errors != 0 ||
+            engine.draws != uint32_t(2 * planes.size())) {
+            return differ("the engine and the raw calls", engine, direct);
+        }
+        const FrameCalls replay_calls = replay_frame();
+        if (!(replay_calls == engine) || replayed != planes.size()) {
+            return differ("the replay (" + std::to_string(replayed) + " of " +
+                              std::to_string(planes.size()) + " planes replayed) and the engine",
+                          replay_calls, engine);
         }
         return true;
     }
