@@ -1,5 +1,6 @@
-// Layout, measuring, hit testing and drawing of a text block. Every pass
-// lays the text out again from its first character.
+// Layout, measuring, hit testing and drawing of a text block. Every query
+// and every frame lays the text out again from its first character; a
+// frame's two font passes share one layout.
 #include "en2d/TextBlock.h"
 
 #include "en/ImeSupport.h"
@@ -9,6 +10,7 @@
 #include "win32/Clock.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -421,10 +423,9 @@ void TextBlock::draw_char(const TextLayoutParams& p, TextLayoutCursor& wc)
                      g->y0, g->x1, g->y1, 0.0f);
 }
 
-void TextBlock::draw_line(TextLayoutParams& p, const TextLayoutCursor& line)
+void TextBlock::draw_line(const TextLayoutParams& p, const TextLayoutCursor& line,
+                          const TextLayoutCursor& end)
 {
-    TextLayoutCursor end = line;
-    layout_line(p, end);
     TextLayoutCursor walk = line;
     walk.height = end.height;
     walk.pen_x = 0;
@@ -443,47 +444,81 @@ void TextBlock::draw_line(TextLayoutParams& p, const TextLayoutCursor& line)
     }
 }
 
-void TextBlock::draw_lines(TextLayoutParams& p)
+namespace {
+
+struct LaidLine
 {
-    if (!p.measure_font || !p.draw_font || !text_buf)
-        return;
-    TextLayoutCursor block = start_of(text_buf);
-    layout_block(p, block);
-    const bool used_ellipsis = block.ellipsis;
-    const uint32_t saved = p.flags;
-    p.flags &= ~flag_ellipsis;
-    TextLayoutCursor line = start_of(text_buf);
-    line.align_y = block.align_y;
+    TextLayoutCursor start, end;
+};
+
+// The lines a draw pass draws. The layout reads only the measure font, the
+// box, the wrap and ellipsis bits and the spacing, so one layout serves both
+// font passes.
+void lay_out_lines(const TextBlock& block, const char* text, TextLayoutParams p,
+                   std::vector<LaidLine>& lines)
+{
+    lines.clear();
+    TextLayoutCursor all = start_of(text);
+    block.layout_block(p, all);
+    const bool used_ellipsis = all.ellipsis;
+    p.flags &= ~TextBlock::flag_ellipsis;
+    TextLayoutCursor line = start_of(text);
+    line.align_y = all.align_y;
     int32_t top = 0;
-    for (int32_t i = 0; i < block.line_count; ++i) {
+    for (int32_t i = 0; i < all.line_count; ++i) {
         if (i > 0)
             top += p.spacing_y;
-        if (i == block.line_count - 1 && used_ellipsis)
-            p.flags |= flag_ellipsis;
+        if (i == all.line_count - 1 && used_ellipsis)
+            p.flags |= TextBlock::flag_ellipsis;
         line.pen_x = 0;
         line.pen_y = top;
-        draw_line(p, line);
         TextLayoutCursor end = line;
-        layout_line(p, end);
+        block.layout_line(p, end);
+        lines.push_back({line, end});
         top += end.height;
         line.position = end.position;
         line.char_index = end.char_index;
         line.line_count = end.line_count;
     }
-    p.flags = saved;
+}
+
+// Reused from frame to frame; drawing is not reentrant.
+std::vector<LaidLine>& line_scratch()
+{
+    static std::vector<LaidLine> lines;
+    return lines;
+}
+
+} // namespace
+
+void TextBlock::draw_lines(TextLayoutParams& p)
+{
+    if (!p.measure_font || !p.draw_font || !text_buf)
+        return;
+    std::vector<LaidLine>& lines = line_scratch();
+    lay_out_lines(*this, text_buf, p, lines);
+    for (const LaidLine& l : lines)
+        draw_line(p, l.start, l.end);
 }
 
 void TextBlock::draw_text(int layer)
 {
     if (!text_buf || !text_buf[0] || !font)
         return;
+    TextLayoutParams layout;
+    if (!params(layout))
+        return;
+    std::vector<LaidLine>& lines = line_scratch();
+    bool laid_out = false;
     for (int i = 1; i >= 0; --i) {
         Font2D* f = font->font(i);
         if (!f)
             continue;
-        TextLayoutParams p;
-        if (!params(p))
-            return;
+        if (!laid_out) {
+            lay_out_lines(*this, text_buf, layout, lines);
+            laid_out = true;
+        }
+        TextLayoutParams p = layout;
         const DialogFontEntry::Offset o = font->offset(i);
         p.layer = layer;
         p.x = x + o.x;
@@ -491,7 +526,8 @@ void TextBlock::draw_text(int layer)
         p.draw_font = f;
         if (i == 1)
             p.flags &= ~flag_font_blend;
-        draw_lines(p);
+        for (const LaidLine& l : lines)
+            draw_line(p, l.start, l.end);
     }
 }
 

@@ -112,7 +112,9 @@ public:
     void layout_line(TextLayoutParams& p, TextLayoutCursor& l) const;
     void layout_block(TextLayoutParams& p, TextLayoutCursor& s) const;
     void draw_lines(TextLayoutParams& p);
-    void draw_line(TextLayoutParams& p, const TextLayoutCursor& line);
+    // Draws a line from its start to the end its layout gave.
+    void draw_line(const TextLayoutParams& p, const TextLayoutCursor& line,
+                   const TextLayoutCursor& end);
     void draw_char(const TextLayoutParams& p, TextLayoutCursor& w_cursor);
     static bool take_line_break(TextLayoutCursor& c);
     static bool is_line_break(uint32_t code) { return code == 13 || code == 10; }

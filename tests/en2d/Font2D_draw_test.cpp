@@ -167,4 +167,57 @@ TEST_F(FontDrawTest, ATextBlockDrawsItsUnderlayFirstAndTheCursor)
     under.release();
 }
 
+// One layout serves both passes: in every kind of layout the underlay's glyphs
+// are the text's, moved by the underlay's offset.
+TEST_F(FontDrawTest, TheUnderlayFollowsTheTextInEveryLayout)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        uint32_t flags;
+        uint32_t align;
+        int32_t w, h;
+        int glyphs;
+        float first_left, first_top, last_left, last_top;
+    };
+    const uint32_t left_top = TextBlock::align_left | TextBlock::align_top;
+    const uint32_t right_bottom = TextBlock::align_right | TextBlock::align_bottom;
+    const Case cases[] = {
+        {"two lines", "AB\nCD", 0, left_top, 100, 50, 4, 10, 21, 16, 33},
+        // Four letters and the dots, on the one line that fits.
+        {"ellipsis", "AAAAAAAAAA", TextBlock::flag_char_wrap | TextBlock::flag_ellipsis, left_top,
+         30, 12, 7, 10, 21, 46, 21},
+        {"right and bottom", "AB", 0, right_bottom, 100, 50, 2, 98, 59, 104, 59},
+        // "AAA " and "BBB", each 18 wide, centred in 30 x 50.
+        {"word wrap, centred", "AAA BBB", TextBlock::flag_word_wrap, 0, 30, 50, 6, 16, 34, 28, 46},
+    };
+    Font2D under;
+    make_memory_font(under, 1);
+    DialogFontEntry entry;
+    entry.set("std", &font, 0, 0, &under, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_layers();
+        TextBlock b;
+        b.set_font(&entry, 0xFF0000FF);
+        b.set_rect(10, 20, c.w, c.h);
+        b.set_align(c.align);
+        b.set_flags(c.flags);
+        b.set_text(c.text);
+        b.draw(3, false, false);
+        ASSERT_EQ(quads(3), 2 * c.glyphs);
+        const int n = c.glyphs;
+        EXPECT_FLOAT_EQ(left(3, n), c.first_left);
+        EXPECT_FLOAT_EQ(top(3, n), c.first_top);
+        EXPECT_FLOAT_EQ(left(3, 2 * n - 1), c.last_left);
+        EXPECT_FLOAT_EQ(top(3, 2 * n - 1), c.last_top);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_FLOAT_EQ(left(3, i), left(3, n + i) + 1) << "glyph " << i;
+            EXPECT_FLOAT_EQ(top(3, i), top(3, n + i) + 1) << "glyph " << i;
+        }
+    }
+    under.release();
+}
+
 } // namespace
