@@ -51,6 +51,7 @@ void DialogManager::clear()
     }
     objects.free();
     ready_ = false;
+    help_known_ = false;
 }
 
 void DialogManager::process()
@@ -118,7 +119,14 @@ void DialogManager::draw()
 
 uint32_t DialogManager::help_target()
 {
-    return root.help_target();
+    // The walk reads only what the help serial counts. Its own mouse flags
+    // are not counted, so the serial is taken after it.
+    if (!help_known_ || help_serial_ != DialogObject::help_serial()) {
+        help_answer_ = root.help_target();
+        help_serial_ = DialogObject::help_serial();
+        help_known_ = true;
+    }
+    return help_answer_;
 }
 
 void DialogManager::focus_dialog(DialogObject* object)
@@ -206,6 +214,7 @@ uint32_t DialogManager::create(const DialogDesc& desc, HandleCollection& childre
         return 0;
     }
     o->set_parent(parent, slot);
+    DialogObject::note_help_change();
     creating_[nesting_++] = &desc;
     o->create(desc, top_left, bottom_right);
     --nesting_;
@@ -237,6 +246,7 @@ void DialogManager::remove(uint32_t id)
     list->remove(slot);
     objects.remove(id);
     delete o;
+    DialogObject::note_help_change();
 }
 
 bool DialogManager::find(uint32_t id, DialogObject*& out) const
@@ -303,6 +313,7 @@ void DialogManager::bring_to_front(uint32_t id)
         if (!list)
             return;
         list->move_to(o->child_slot, list->count());
+        DialogObject::note_help_change();
         if (o->parent_id == 0)
             return;
         DialogObject* parent = nullptr;

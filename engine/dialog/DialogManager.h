@@ -130,6 +130,10 @@ private:
 
     bool ready_ = false;
     int nesting_ = 0;
+    // The last help target and the help serial it was walked at.
+    bool help_known_ = false;
+    uint32_t help_serial_ = 0;
+    uint32_t help_answer_ = 0;
     const DialogDesc* creating_[max_nesting] = {}; // the descriptions being made, outermost first
 };
 

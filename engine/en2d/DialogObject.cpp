@@ -62,8 +62,11 @@ DialogObject::DialogObject()
     reset();
 }
 
+uint32_t DialogObject::help_serial_ = 0;
+
 DialogObject::~DialogObject()
 {
+    note_help_change();
     unmark_events();
     free_owned();
 }
@@ -83,6 +86,7 @@ void DialogObject::reset()
     id = parent_id = child_slot = 0;
     flags = default_flags;
     zones = 0;
+    note_help_change();
     for (int b = 0; b < 3; ++b)
         buttons[b] = press_time[b] = 0;
     align = 0x55;
@@ -100,6 +104,7 @@ void DialogObject::set_desc(const DialogDesc& desc)
 {
     name = desc.name;
     flags = desc.flags;
+    note_help_change();
     align = desc.align;
     offset[0] = desc.offset.x;
     offset[1] = desc.offset.y;
@@ -185,7 +190,14 @@ bool DialogObject::on_char(const KeyStateEvent&)
 
 void DialogObject::clear_zones()
 {
-    zones = 0;
+    set_zones(0);
+}
+
+void DialogObject::set_zones(uint32_t z)
+{
+    if ((z ^ zones) & 0xF)
+        note_help_change();
+    zones = z;
 }
 
 void DialogObject::set_focus()
@@ -260,6 +272,8 @@ void DialogObject::set_flags_on(uint32_t bits)
 {
     if ((flags & bits) == bits)
         return;
+    if (~flags & bits & help_bits)
+        note_help_change();
     flags |= bits;
     on_flags_changed(bits);
 }
@@ -268,6 +282,8 @@ void DialogObject::clear_flags(uint32_t bits)
 {
     if ((flags & bits) == 0)
         return;
+    if (flags & bits & help_bits)
+        note_help_change();
     flags &= ~bits;
     on_flags_changed(bits);
 }

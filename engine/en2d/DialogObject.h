@@ -302,6 +302,14 @@ public:
     bool middle_held_for(uint32_t ms) { return held_for(2, ms); }
     bool mouse_over();
 
+    // Counts the changes of what the help target reads: the shown, input-
+    // blocking and help bits, the pointer zones, and the objects and their
+    // order. While it stands, the last walk's answer stands too.
+    static uint32_t help_serial() { return help_serial_; }
+    static void note_help_change() { ++help_serial_; }
+    static constexpr uint32_t help_bits =
+        flag_shown | flag_parent_shown | flag_block_input | flag_help;
+
     // The bits of a group of a button's word; false unless mouse-sensitive.
     bool query(int button, uint32_t mask);
 
@@ -326,4 +334,7 @@ private:
     // An object that goes leaves the list.
     void unmark_events();
     bool events_marked = false;
+    // The pointer zones, noting a change of the four the help target reads.
+    void set_zones(uint32_t z);
+    static uint32_t help_serial_;
 };

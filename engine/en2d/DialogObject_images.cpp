@@ -323,6 +323,8 @@ void DialogObject::place_frame(DialogFrameImage& frame) const
 
 void DialogObject::set_help_text(int n, const char* section, const char* key)
 {
+    if (!(flags & flag_help))
+        note_help_change();
     flags |= flag_help;
     TextCollection::Entry* entry = nullptr;
     if (!section || !key || !dialog_res_sets.texts.find(section, key, entry))

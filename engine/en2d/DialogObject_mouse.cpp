@@ -49,13 +49,15 @@ uint32_t DialogObject::zone_bits(int32_t x, int32_t y) const
 bool DialogObject::on_mouse_move(const KeyStateEvent& e)
 {
     drag(e.dx, e.dy);
-    zones = 0;
     // While the left button is held, only the object it was pressed on
     // tracks the pointer.
-    if (is_mouse_sensitive() && root_left_held() && !is_left_held())
+    if (is_mouse_sensitive() && root_left_held() && !is_left_held()) {
+        set_zones(0);
         return false;
-    if (contains_point(e.x, e.y)) {
-        zones = zone_bits(e.x, e.y);
+    }
+    const bool inside = contains_point(e.x, e.y);
+    set_zones(inside ? zone_bits(e.x, e.y) : 0);
+    if (inside) {
         const int b = valid_button(e.button) ? e.button : 0;
         if (long_press_start[b] != 0 && e.time >= long_press_start[b] + long_press_ms) {
             buttons[b] |= zones << 24;

@@ -293,6 +293,31 @@ TEST_F(DialogManagerTest, AHiddenWindowsMembersAreNoHelpTarget)
     EXPECT_EQ(dialog_manager.help_target(), later) << "the front member";
 }
 
+// The target is kept between walks: each change the walk reads shows at once,
+// with the pointer resting.
+TEST_F(DialogManagerTest, TheHelpTargetFollowsEachChangeItReadsWithThePointerResting)
+{
+    store.add(1, "Tip", 0, 0, 50, 50, mouse_flags | DialogObject::flag_help);
+    // Not mouse-sensitive at first: the pointer's move reaches the tip behind it too.
+    store.add(1, "Pass", 0, 0, 50, 50, DialogObject::default_flags | DialogObject::flag_help);
+    const uint32_t back = dialog_manager.create_from_desc("tip", 0);
+    const uint32_t front = dialog_manager.create_from_desc("pass", 0);
+    frame({move_to(20, 20, 1000)});
+    ASSERT_EQ(dialog_manager.help_target(), front);
+    store.object(back)->bring_to_front();
+    EXPECT_EQ(dialog_manager.help_target(), back) << "brought to the front";
+    store.object(back)->hide();
+    EXPECT_EQ(dialog_manager.help_target(), front) << "the one in front hidden";
+    store.object(front)->clear_zones();
+    EXPECT_EQ(dialog_manager.help_target(), 0u) << "its zones cleared";
+    store.object(back)->show();
+    EXPECT_EQ(dialog_manager.help_target(), back) << "shown again";
+    dialog_manager.remove(back);
+    EXPECT_EQ(dialog_manager.help_target(), 0u) << "removed";
+    frame({move_to(21, 20, 1100)});
+    EXPECT_EQ(dialog_manager.help_target(), front) << "the pointer moved";
+}
+
 TEST_F(DialogManagerTest, ADescriptionNamingItselfAsAChildIsCutOffWithABox)
 {
     store.add(2, "Loop", 0, 0, 10, 10, mouse_flags, {"Loop"});
