@@ -21,14 +21,24 @@
 #include "en3d/Actor.h"
 
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 namespace {
+
+// UnitGuest is final, so the exact type answers what a cast would, without
+// the cast's walk through the bases by name for every unit on every tick.
+template <class U> auto guest_of(U& u)
+{
+    using Guest = std::conditional_t<std::is_const_v<U>, const UnitGuest, UnitGuest>;
+    return typeid(u) == typeid(UnitGuest) ? static_cast<Guest*>(&u) : nullptr;
+}
 
 // A party's unit that waits for its group checks out once neither it nor
 // any unit of its party has an activity, current or suspended.
 void group_wait_step(Unit& u)
 {
-    auto* g = dynamic_cast<UnitGuest*>(&u);
+    auto* g = guest_of(u);
     if (!g || g->block.wait_for_group == 0 || g->action.kind != 0 || g->suspended_count != 0)
         return;
     const Customer* c = g->get_customer();
@@ -215,7 +225,7 @@ void Unit::update_visibility()
         return;
     bool draw = true;
     const Firm* f = firm_list.get(firm);
-    const auto* guest = dynamic_cast<const UnitGuest*>(this);
+    const auto* guest = guest_of(*this);
     const bool on_route = guest && guest->block.outdoor_walk != 0;
     if (f && on_route && f->type_id() != 7 && f->type_id() != 8)
         draw = false;

@@ -401,9 +401,20 @@ void Device::SetCursorPosition(int32_t x, int32_t y, uint32_t)
 
 // --- Resources
 
+namespace {
+
+// The resource classes are final, so the exact type answers what a cast
+// would, without the cast's walk through the bases by name on every draw.
+template <class Own, class Interface> Own* own_kind(Interface* r)
+{
+    return r && typeid(*r) == typeid(Own) ? static_cast<Own*>(r) : nullptr;
+}
+
+} // namespace
+
 Surface* Device::to_surface(IDirect3DSurface9* s) const
 {
-    auto* n = dynamic_cast<Surface*>(s);
+    auto* n = own_kind<Surface>(s);
     return n && n->device() == this ? n : nullptr;
 }
 
@@ -828,7 +839,7 @@ void Device::on_sampler_state(uint32_t sampler, D3DSAMPLERSTATETYPE type)
 HRESULT Device::SetTexture(uint32_t stage, IDirect3DBaseTexture9* texture)
 {
     if (stage >= d3d9_max_samplers ||
-        (texture && !dynamic_cast<Texture*>(texture) && !dynamic_cast<CubeTexture*>(texture)))
+        (texture && !own_kind<Texture>(texture) && !own_kind<CubeTexture>(texture)))
         return D3DERR_INVALIDCALL;
     ++stats.texture_sets[stage];
     ++stats.texture_binds;
