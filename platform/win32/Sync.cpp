@@ -255,7 +255,9 @@ uint32_t wait_multiple(Waitable* const* handles, int n, bool wait_all, uint32_t 
 
         pollfd fds[2] = {{self.wake_fd, POLLIN, 0}, {input.fd, POLLIN, 0}};
         ::ppoll(fds, input.fd >= 0 ? 2 : 1, wait_ns >= 0 ? &ts : nullptr, nullptr);
-        self.drain();
+        // A wake that comes after the poll stays readable for the next one.
+        if (fds[0].revents & POLLIN)
+            self.drain();
 
         lock.lock();
         for (int i = 0; i < n; ++i)

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -38,6 +39,7 @@ struct State
     uint8_t held[256] = {};
     uint8_t toggled[256] = {};
     uint32_t buttons = 0; // mk_ bits
+    std::chrono::steady_clock::time_point last_pump{};
 };
 
 State& state()
@@ -382,7 +384,15 @@ void fill(State& s)
 {
     if (!s.window || !s.queue.empty() || !on_owner(s))
         return;
-    SDL_PumpEvents();
+    // The main loop peeks and then waits, asking twice within a few
+    // microseconds: one pump of the system's events serves both. Events
+    // already in SDL's queue are taken either way.
+    constexpr auto pump_interval = std::chrono::microseconds(500);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - s.last_pump >= pump_interval) {
+        SDL_PumpEvents();
+        s.last_pump = now;
+    }
     SDL_Event e;
     while (s.queue.empty() &&
            SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
