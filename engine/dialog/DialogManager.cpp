@@ -119,8 +119,8 @@ void DialogManager::draw()
 
 uint32_t DialogManager::help_target()
 {
-    // The walk reads only what the help serial counts. Its own mouse flags
-    // are not counted, so the serial is taken after it.
+    // The walk reads only what the help serial counts and changes none of
+    // it (the mouse flags it sets are not counted).
     if (!help_known_ || help_serial_ != DialogObject::help_serial()) {
         help_answer_ = root.help_target();
         help_serial_ = DialogObject::help_serial();
