@@ -312,8 +312,11 @@ void DialogManager::bring_to_front(uint32_t id)
         HandleCollection* list = list_of(*o);
         if (!list)
             return;
-        list->move_to(o->child_slot, list->count());
-        DialogObject::note_help_change();
+        // Menus bring themselves forward on every frame: only a move counts.
+        if (list->find(o->child_slot) + 1 < list->count()) {
+            list->move_to(o->child_slot, list->count());
+            DialogObject::note_help_change();
+        }
         if (o->parent_id == 0)
             return;
         DialogObject* parent = nullptr;

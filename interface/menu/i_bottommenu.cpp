@@ -410,13 +410,15 @@ void BottomMenu::update()
         set_shown(c, in_building);
 
     if (DialogObject* b = object_of(item_button)) {
-        b->show();
         if (item_help_shown != int8_t(sandbox)) {
             b->set_text_res("HELP", sandbox ? "OBJ_DNS" : "OBJ_DN");
             b->set_text_res2("HELP", sandbox ? "OBJ_DNDS" : "OBJ_DND");
             item_help_shown = int8_t(sandbox);
         }
+        // Shown only in a building: shown and hidden again on every other
+        // frame, it would count as a change each time.
         if (in_building) {
+            b->show();
             b->enable();
             b->set_option_flag1(menu_dialog_active(menu_item));
         } else {
