@@ -505,19 +505,16 @@ void TextBlock::draw_text(int layer)
 {
     if (!text_buf || !text_buf[0] || !font)
         return;
+    // Without font 0 there are no params, so the text is always drawn.
     TextLayoutParams layout;
     if (!params(layout))
         return;
     std::vector<LaidLine>& lines = line_scratch();
-    bool laid_out = false;
+    lay_out_lines(*this, text_buf, layout, lines);
     for (int i = 1; i >= 0; --i) {
         Font2D* f = font->font(i);
         if (!f)
             continue;
-        if (!laid_out) {
-            lay_out_lines(*this, text_buf, layout, lines);
-            laid_out = true;
-        }
         TextLayoutParams p = layout;
         const DialogFontEntry::Offset o = font->offset(i);
         p.layer = layer;
