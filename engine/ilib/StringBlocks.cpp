@@ -2,6 +2,7 @@
 
 #include "ilib/Mem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -10,6 +11,7 @@ void StringBlocks::clear()
     head_ = nullptr;
     current_ = nullptr;
     tail_ = nullptr;
+    by_address_.clear();
 }
 
 char* StringBlocks::take(Block* b, const char* source, int32_t length)
@@ -51,6 +53,9 @@ char* StringBlocks::store(const char* source, int32_t length)
         head_ = b;
     tail_ = b;
     current_ = b;
+    const auto at =
+        std::upper_bound(by_address_.begin(), by_address_.end(), b, std::less<const Block*>());
+    by_address_.insert(at, b);
     return take(b, source, length);
 }
 
@@ -76,11 +81,14 @@ const char* StringBlocks::owns(const void* p) const
 {
     const char* c = static_cast<const char*>(p);
     std::less<const char*> before;
-    for (const Block* b = head_; b; b = b->next) {
-        if (!before(c, b->text) && before(c, b->text + b->used))
-            return c;
-    }
-    return nullptr;
+    // The last block whose text starts at or before c is the only candidate.
+    const auto after =
+        std::upper_bound(by_address_.begin(), by_address_.end(), c,
+                         [&before](const char* x, const Block* b) { return before(x, b->text); });
+    if (after == by_address_.begin())
+        return nullptr;
+    const Block* b = *(after - 1);
+    return before(c, b->text + b->used) ? c : nullptr;
 }
 
 int32_t StringBlocks::used_total() const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class StringBlocks
 {
@@ -46,4 +47,7 @@ private:
     Block* head_;
     Block* current_;
     Block* tail_;
+    // The blocks in address order, so owns() need not walk them all: text
+    // lookups ask it for every key that is not pooled.
+    std::vector<const Block*> by_address_;
 };

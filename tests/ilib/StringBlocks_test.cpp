@@ -88,6 +88,39 @@ TEST(StringBlocks, OwnsOnlyTheUsedPart)
     EXPECT_EQ(s.owns(nullptr), nullptr);
 }
 
+// Many blocks, wherever the allocator put them: each string is found in its
+// own block, and the unused tail of every block, and every block after a
+// reuse, belongs to none.
+TEST(StringBlocks, OwnsFindsTheRightBlockAmongMany)
+{
+    StringBlocks s;
+    std::vector<char*> starts;
+    std::vector<char*> ends; // one past each block's used part
+    for (int i = 0; i < 40; ++i) {
+        char* a = s.store(std::string(2500 + i, 'a').c_str());
+        ASSERT_NE(a, nullptr);
+        starts.push_back(a);
+        ends.push_back(a + 2500 + i + 1);
+    }
+    ASSERT_EQ(block_count(s), 40);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(s.owns(starts[i]), starts[i]);
+        EXPECT_EQ(s.owns(ends[i] - 1), ends[i] - 1);
+        EXPECT_EQ(s.owns(ends[i]), nullptr);
+        EXPECT_EQ(s.owns(starts[i] - 1), nullptr); // the block's header
+    }
+    s.reuse();
+    for (char* a : starts)
+        EXPECT_EQ(s.owns(a), nullptr);
+    char* again = s.store("x");
+    EXPECT_EQ(s.owns(again), again);
+    s.free();
+    EXPECT_EQ(s.owns(again), nullptr);
+    char* fresh = s.store("fresh");
+    EXPECT_EQ(s.owns(fresh), fresh);
+}
+
 TEST(StringBlocks, ReuseRefillsFromTheFirstBlock)
 {
     StringBlocks s;
