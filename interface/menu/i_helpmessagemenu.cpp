@@ -53,8 +53,8 @@ void HelpMessageMenu::update()
     show();
     if (DialogObject* g = object_of(normal_group)) {
         g->show();
-        set_control_text(normal_text, game.help_text, sizeof game.help_text);
-        set_control_text(extra_text, game.help_subtext, sizeof game.help_subtext);
+        refresh_control_text(normal_text, game.help_text, sizeof game.help_text);
+        refresh_control_text(extra_text, game.help_subtext, sizeof game.help_subtext);
         int32_t x = 0;
         for (int n : beside_menus) {
             DialogObject* d = nullptr;

@@ -39,6 +39,16 @@ bool valid_number(int n)
     return n >= 1 && n <= MenuManager::menu_count && n != 50;
 }
 
+// The slot's text with a terminator, at most 1023 characters.
+const char* slot_text(const char* slot, size_t width, char (&text)[1024])
+{
+    const size_t n = slot ? strnlen(slot, std::min(width, sizeof text - 1)) : 0;
+    if (n)
+        std::memcpy(text, slot, n);
+    text[n] = '\0';
+    return text;
+}
+
 } // namespace
 
 // ---- Menu
@@ -184,11 +194,13 @@ void Menu::set_control_text(uint32_t control, const char* slot, size_t width)
     if (!dialog_manager.find_text(control, t))
         return;
     char text[1024];
-    const size_t n = slot ? strnlen(slot, std::min(width, sizeof text - 1)) : 0;
-    if (n)
-        std::memcpy(text, slot, n);
-    text[n] = '\0';
-    t->set_text(text);
+    t->set_text(slot_text(slot, width, text));
+}
+
+void Menu::refresh_control_text(uint32_t control, const char* slot, size_t width)
+{
+    char text[1024];
+    refresh_control_text(control, slot_text(slot, width, text));
 }
 
 bool Menu::create_dialog(const char* desc_name, uint32_t parent)

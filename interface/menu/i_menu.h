@@ -72,6 +72,7 @@ public:
     // The string, unless the control shows that string already: for the
     // texts a screen writes every frame.
     static void refresh_control_text(uint32_t control, const char* text);
+    static void refresh_control_text(uint32_t control, const char* slot, size_t width);
     // The dialog text of a section and key; none when missing.
     static const char* section_text(const char* section, const char* key);
     // The control's screen rectangle (left, top, right, bottom); false

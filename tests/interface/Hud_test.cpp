@@ -301,6 +301,14 @@ TEST_F(HudTest, AFrameTextIsWrittenWhenItDiffersOrCameFromATextKey)
     Menu::refresh_control_text(c, "same");
     EXPECT_FALSE(t->has_flags(DialogObject::flag_text_res));
     EXPECT_EQ(text_of(c), "same");
+    // From a fixed slot that lacks its terminator: never past its width.
+    const char slot[4] = {'s', 'a', 'm', 'e'};
+    Menu::refresh_control_text(c, slot, 3);
+    EXPECT_EQ(text_of(c), "sam");
+    Menu::refresh_control_text(c, slot, sizeof slot);
+    EXPECT_EQ(text_of(c), "same");
+    Menu::refresh_control_text(c, nullptr, 8);
+    EXPECT_EQ(text_of(c), "");
 }
 
 TEST_F(HudTest, WithoutAPlayerGroupTheMoneyTextsKeepWhatTheyHad)
