@@ -313,8 +313,9 @@ void DialogManager::bring_to_front(uint32_t id)
         if (!list)
             return;
         // Menus bring themselves forward on every frame: only a move counts.
-        if (list->find(o->child_slot) + 1 < list->count()) {
-            list->move_to(o->child_slot, list->count());
+        const uint32_t at = list->find(o->child_slot);
+        if (at + 1 < list->count()) {
+            list->move(at, list->count());
             DialogObject::note_help_change();
         }
         if (o->parent_id == 0)
