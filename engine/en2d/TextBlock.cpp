@@ -505,7 +505,8 @@ void TextBlock::draw_text(int layer)
 {
     if (!text_buf || !text_buf[0] || !font)
         return;
-    // Without font 0 there are no params, so the text is always drawn.
+    // params() needs font 0, so font 0's pass below always draws: the
+    // layout is never made for nothing.
     TextLayoutParams layout;
     if (!params(layout))
         return;
